@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+enum class LogType { Log, Warning, Error };
+
+// The game's logger. Lines go to stderr while enabled; a capture hook sees every line that is
+// written, so tests can assert on them.
+class Debug {
+public:
+    using Sink = std::function<void(LogType, std::string_view)>;
+
+    static void Log(std::string_view message);
+    static void LogWarning(std::string_view message);
+    static void LogError(std::string_view message);
+    static void Write(LogType type, std::string_view message);
+
+    // The game enables its logger only in development builds; errors of the engine itself are
+    // always written (see ForceError).
+    static bool IsEnabled();
+    static void SetEnabled(bool enabled);
+    // For engine faults that must reach the console whatever the switch says.
+    static void ForceError(std::string_view message);
+
+    // Installs a hook that receives every enabled line; returns the previous hook.
+    static Sink SetSink(Sink sink);
+    static void SetEchoToStderr(bool echo);
+};
+
+} // namespace Engine
