@@ -28,7 +28,7 @@ void Behaviour::SetEnabled(bool enabled) {
 
 bool Behaviour::IsActiveAndEnabled() const {
     SceneObject* object = GetSceneObject();
-    return _enabled && IsAwoken() && !IsDestroying() && object && object->ActiveInHierarchy();
+    return _enabled && IsAwoken() && object && object->ActiveInHierarchy() && !IsBeingDestroyed();
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
@@ -36,9 +36,13 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return RoutineRunner::Start(this, std::move(routine));
 }
 
-void Behaviour::StopRoutine(RoutineHandle handle) { RoutineRunner::Stop(handle); }
+void Behaviour::StopRoutine(RoutineHandle handle) {
+    RoutineRunner::Stop(handle);
+}
 
-void Behaviour::StopAllRoutines() { RoutineRunner::StopAll(this); }
+void Behaviour::StopAllRoutines() {
+    RoutineRunner::StopAll(this);
+}
 
 void Behaviour::AddOwned(std::shared_ptr<IDisposable> owned) {
     if (!owned) return;

@@ -20,11 +20,11 @@ public:
     Transform* GetTransform() const;
     const std::string& Name() const;
     bool CompareTag(std::string_view tag) const;
+    // Destroyed this frame, directly or with an ancestor object.
+    bool IsBeingDestroyed() const;
 
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
 
     // The serialised fields of the component, visited by the loader (and by tools).
     virtual void Fields(FieldVisitor& visitor) {}

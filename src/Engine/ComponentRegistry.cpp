@@ -32,7 +32,9 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
     return it == r.factories.end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::Has(std::string_view name) { return Registry().factories.count(name) > 0; }
+bool ComponentRegistry::Has(std::string_view name) {
+    return Registry().factories.count(name) > 0;
+}
 
 std::string_view ComponentRegistry::NameOf(const Component& component) {
     auto& r = Registry();
@@ -42,7 +44,8 @@ std::string_view ComponentRegistry::NameOf(const Component& component) {
 
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;
-    for (auto& [name, _] : Registry().factories) out.push_back(name);
+    for (auto& [name, _] : Registry().factories)
+        out.push_back(name);
     return out;
 }
 

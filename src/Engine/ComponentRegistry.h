@@ -29,10 +29,10 @@ constexpr std::string_view UnqualifiedName(std::string_view qualified) {
     auto pos = qualified.rfind("::");
     return pos == std::string_view::npos ? qualified : qualified.substr(pos + 2);
 }
-template <class T>
-struct ComponentRegistration {
+template <class T> struct ComponentRegistration {
     explicit ComponentRegistration(std::string_view qualified) {
-        ComponentRegistry::Register(UnqualifiedName(qualified), typeid(T), [] { return std::make_unique<T>(); });
+        ComponentRegistry::Register(UnqualifiedName(qualified), typeid(T),
+                                    [] { return std::make_unique<T>(); });
     }
 };
 } // namespace Detail
@@ -41,6 +41,8 @@ struct ComponentRegistration {
 
 #define INKGUARD_CONCAT_INNER(a, b) a##b
 #define INKGUARD_CONCAT(a, b) INKGUARD_CONCAT_INNER(a, b)
-#define INKGUARD_REGISTER_COMPONENT(Type)                                                                   \
-    static const ::Engine::Detail::ComponentRegistration<Type> INKGUARD_CONCAT(g_componentRegistration_,  \
-                                                                               __LINE__){#Type}
+#define INKGUARD_REGISTER_COMPONENT(Type)                                                                    \
+    static const ::Engine::Detail::ComponentRegistration<Type> INKGUARD_CONCAT(g_componentRegistration_,     \
+                                                                               __LINE__) {                   \
+#Type                                                                                                \
+    }

@@ -19,16 +19,12 @@ struct EnumEntry {
 //   template <> struct EnumTraits<kFoo> {
 //       static constexpr std::array<EnumEntry, 2> Entries{{{0, "A"}, {1, "B"}}};
 //   };
-template <class E>
-struct EnumTraits;
+template <class E> struct EnumTraits;
 
-template <class E, class = void>
-struct HasEnumTraits : std::false_type {};
-template <class E>
-struct HasEnumTraits<E, std::void_t<decltype(EnumTraits<E>::Entries)>> : std::true_type {};
+template <class E, class = void> struct HasEnumTraits : std::false_type {};
+template <class E> struct HasEnumTraits<E, std::void_t<decltype(EnumTraits<E>::Entries)>> : std::true_type {};
 
-template <class E>
-constexpr std::span<const EnumEntry> EnumEntries() {
+template <class E> constexpr std::span<const EnumEntry> EnumEntries() {
     if constexpr (HasEnumTraits<E>::value) {
         return std::span<const EnumEntry>(EnumTraits<E>::Entries.data(), EnumTraits<E>::Entries.size());
     } else {
@@ -36,22 +32,19 @@ constexpr std::span<const EnumEntry> EnumEntries() {
     }
 }
 
-template <class E>
-constexpr std::string_view EnumName(E value) {
+template <class E> constexpr std::string_view EnumName(E value) {
     for (const auto& e : EnumEntries<E>())
         if (e.value == static_cast<std::int32_t>(value)) return e.name;
     return {};
 }
 
-template <class E>
-constexpr std::optional<E> EnumParse(std::string_view name) {
+template <class E> constexpr std::optional<E> EnumParse(std::string_view name) {
     for (const auto& e : EnumEntries<E>())
         if (e.name == name) return static_cast<E>(e.value);
     return std::nullopt;
 }
 
-template <class E>
-constexpr bool EnumIsDeclared(std::int32_t value) {
+template <class E> constexpr bool EnumIsDeclared(std::int32_t value) {
     for (const auto& e : EnumEntries<E>())
         if (e.value == value) return true;
     return false;

@@ -7,6 +7,7 @@
 #include "Engine/Math/Vector3.h"
 #include "Engine/Ref.h"
 #include "Engine/Resources.h"
+#include "Engine/Transform.h"
 
 #include <cstdint>
 #include <functional>
@@ -60,28 +61,20 @@ public:
     // A nested record with its own Fields(FieldVisitor&).
     virtual void VisitStruct(std::string_view name, const std::function<void(FieldVisitor&)>& fields) = 0;
 
-    template <class T>
-    void Field(std::string_view name, T& value);
+    template <class T> void Field(std::string_view name, T& value);
 };
 
 namespace Detail {
-template <class T, class = void>
-struct HasFields : std::false_type {};
+template <class T, class = void> struct HasFields : std::false_type {};
 template <class T>
 struct HasFields<T, std::void_t<decltype(std::declval<T&>().Fields(std::declval<FieldVisitor&>()))>>
     : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {};
-template <class T>
-struct IsSharedPtr : std::false_type {};
-template <class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type {};
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
 // Finds the component of type T on an object, optionally of a registered type name.
 Component* FindComponentForRef(SceneObject* object, std::string_view componentType,
@@ -90,11 +83,11 @@ std::string RefPathOf(const SceneObject* object);
 SceneObject* ObjectOf(Component* component);
 } // namespace Detail
 
-template <class T>
-void FieldVisitor::Field(std::string_view name, T& value) {
-    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t> ||
-                  std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, std::string> ||
-                  std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Color>) {
+template <class T> void FieldVisitor::Field(std::string_view name, T& value) {
+    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> ||
+                  std::is_same_v<T, std::int64_t> || std::is_same_v<T, float> || std::is_same_v<T, double> ||
+                  std::is_same_v<T, std::string> || std::is_same_v<T, Vector2> ||
+                  std::is_same_v<T, Vector3> || std::is_same_v<T, Color>) {
         Visit(name, value);
     } else if constexpr (std::is_enum_v<T>) {
         auto raw = static_cast<std::int32_t>(value);
@@ -104,8 +97,10 @@ void FieldVisitor::Field(std::string_view name, T& value) {
         using Target = std::remove_cvref_t<decltype(*value.Raw())>;
         std::string current;
         if (!IsReading() && value) {
-            if constexpr (std::is_same_v<Target, SceneObject>) current = Detail::RefPathOf(value.Get());
-            else current = Detail::RefPathOf(Detail::ObjectOf(dynamic_cast<Component*>(value.Get())));
+            if constexpr (std::is_same_v<Target, SceneObject>)
+                current = Detail::RefPathOf(value.Get());
+            else
+                current = Detail::RefPathOf(Detail::ObjectOf(dynamic_cast<Component*>(value.Get())));
         }
         VisitRef(
             name,
@@ -114,8 +109,9 @@ void FieldVisitor::Field(std::string_view name, T& value) {
                     value = object;
                     return object != nullptr;
                 } else {
-                    Component* c = Detail::FindComponentForRef(
-                        object, componentType, [](Component* c) { return dynamic_cast<Target*>(c) != nullptr; });
+                    Component* c = Detail::FindComponentForRef(object, componentType, [](Component* c) {
+                        return dynamic_cast<Target*>(c) != nullptr;
+                    });
                     value = c ? dynamic_cast<Target*>(c) : nullptr;
                     return c != nullptr;
                 }

@@ -50,7 +50,9 @@ int LayerMask::NameToLayer(std::string_view name) {
     return -1;
 }
 
-std::string LayerMask::LayerToName(int layer) { return layer >= 0 && layer < 32 ? L().layers[layer] : std::string(); }
+std::string LayerMask::LayerToName(int layer) {
+    return layer >= 0 && layer < 32 ? L().layers[layer] : std::string();
+}
 
 std::uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     std::uint32_t mask = 0;
@@ -67,6 +69,8 @@ bool LayerMask::IsTag(std::string_view tag) {
     return false;
 }
 
-void LayerMask::Reload() { L().loaded = false; }
+void LayerMask::Reload() {
+    L().loaded = false;
+}
 
 } // namespace Engine

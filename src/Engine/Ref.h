@@ -10,8 +10,7 @@ namespace Engine {
 
 // A weak handle to a scene object, a component or an interface a component implements. It compares
 // equal to nullptr once its target has been freed, so late callbacks never touch freed memory.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -42,10 +41,7 @@ public:
     explicit operator bool() const { return IsAlive(); }
     bool IsAlive() const { return _life && _life->alive; }
 
-    template <class U>
-    bool operator==(const Ref<U>& other) const {
-        return Get() == other.Get();
-    }
+    template <class U> bool operator==(const Ref<U>& other) const { return Get() == other.Get(); }
     bool operator==(std::nullptr_t) const { return !IsAlive(); }
     bool operator==(const T* ptr) const { return Get() == ptr; }
 
@@ -54,10 +50,7 @@ public:
     const std::shared_ptr<LifeToken>& Token() const { return _life; }
 
     // Casts like dynamic_cast; an empty handle when the target is not a U.
-    template <class U>
-    Ref<U> As() const {
-        return Ref<U>(dynamic_cast<U*>(Get()));
-    }
+    template <class U> Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(Get())); }
 
 private:
     T* _ptr = nullptr;

@@ -45,7 +45,12 @@ void EnsureTemplateLoader() {
             Debug::ForceError("Template '" + path + "' not found under the content directory");
             return nullptr;
         }
-        return Template::Parse(*text, path);
+        // Errors name the file as it lies under the content directory.
+        std::string file = Resources::ResolveFile(path);
+        std::string root = fs::path(Application::ContentPath()).string();
+        if (file.size() > root.size() + 1 && file.compare(0, root.size(), root) == 0)
+            file = file.substr(root.size() + 1);
+        return Template::Parse(*text, file.empty() ? path : file);
     };
 }
 } // namespace
@@ -71,7 +76,9 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     return ss.str();
 }
 
-std::shared_ptr<Template> Resources::LoadTemplate(std::string_view path) { return Load<Template>(path); }
+std::shared_ptr<Template> Resources::LoadTemplate(std::string_view path) {
+    return Load<Template>(path);
+}
 
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path) {
     EnsureTemplateLoader();
@@ -91,7 +98,9 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     return asset;
 }
 
-void Resources::RegisterErased(std::type_index type, ErasedLoader loader) { R().loaders[type] = std::move(loader); }
+void Resources::RegisterErased(std::type_index type, ErasedLoader loader) {
+    R().loaders[type] = std::move(loader);
+}
 
 void Resources::AddErased(std::type_index type, const std::string& path, std::shared_ptr<void> asset) {
     if (!asset) return;

@@ -20,19 +20,18 @@ public:
     static std::optional<std::string> LoadText(std::string_view path);
     static std::shared_ptr<Template> LoadTemplate(std::string_view path);
 
-    template <class A>
-    static std::shared_ptr<A> Load(std::string_view path) {
+    template <class A> static std::shared_ptr<A> Load(std::string_view path) {
         return std::static_pointer_cast<A>(LoadErased(typeid(A), path));
     }
     template <class A>
     static void RegisterLoader(std::function<std::shared_ptr<A>(const std::string& path)> loader) {
-        RegisterErased(typeid(A), [loader = std::move(loader)](const std::string& path) -> std::shared_ptr<void> {
-            return loader(path);
-        });
+        RegisterErased(typeid(A),
+                       [loader = std::move(loader)](const std::string& path) -> std::shared_ptr<void> {
+                           return loader(path);
+                       });
     }
     // Registers an asset made in code under a path, so content can name it.
-    template <class A>
-    static void Add(const std::string& path, std::shared_ptr<A> asset) {
+    template <class A> static void Add(const std::string& path, std::shared_ptr<A> asset) {
         AddErased(typeid(A), path, std::move(asset));
     }
 

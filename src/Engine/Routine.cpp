@@ -10,7 +10,9 @@
 
 namespace Engine {
 
-void Routine::promise_type::unhandled_exception() { Debug::ForceError("A routine ended with an exception"); }
+void Routine::promise_type::unhandled_exception() {
+    Debug::ForceError("A routine ended with an exception");
+}
 
 Routine::promise_type::~promise_type() {
     if (child) child.destroy();
@@ -75,20 +77,28 @@ RunnerState& R() {
 }
 
 Routine::Handle Leaf(Routine::Handle h) {
-    while (h.promise().child && !h.promise().child.done()) h = h.promise().child;
+    while (h.promise().child && !h.promise().child.done())
+        h = h.promise().child;
     return h;
 }
 
 bool IsReady(const Routine::promise_type& p, bool afterFixedStep) {
     using K = Routine::WaitKind;
     switch (p.wait) {
-    case K::NextFrame: return !afterFixedStep && Time::FrameCount() > p.suspendFrame;
-    case K::Seconds: return !afterFixedStep && Time::GameTimeAsDouble() >= p.wakeTime - 1e-9;
-    case K::Realtime: return !afterFixedStep && Time::UnscaledTimeAsDouble() >= p.wakeTime - 1e-9;
-    case K::FixedStep: return afterFixedStep && Runtime::FixedStepCount() > p.fixedStepsAtSuspend;
-    case K::Until: return !afterFixedStep && (!p.until || p.until());
-    case K::None: return !afterFixedStep;
-    case K::Child: return false;
+    case K::NextFrame:
+        return !afterFixedStep && Time::FrameCount() > p.suspendFrame;
+    case K::Seconds:
+        return !afterFixedStep && Time::GameTimeAsDouble() >= p.wakeTime - 1e-9;
+    case K::Realtime:
+        return !afterFixedStep && Time::UnscaledTimeAsDouble() >= p.wakeTime - 1e-9;
+    case K::FixedStep:
+        return afterFixedStep && Runtime::FixedStepCount() > p.fixedStepsAtSuspend;
+    case K::Until:
+        return !afterFixedStep && (!p.until || p.until());
+    case K::None:
+        return !afterFixedStep;
+    case K::Child:
+        return false;
     }
     return false;
 }
@@ -160,7 +170,8 @@ RoutineHandle RoutineRunner::Start(Behaviour* owner, Routine routine) {
     if (Advance(id)) {
         if (Entry* e = FindEntry(id)) Finish(*e);
         // Free at once when nothing is iterating the list.
-        bool anyRunning = std::any_of(r.entries.begin(), r.entries.end(), [](const Entry& e) { return e.running; });
+        bool anyRunning =
+            std::any_of(r.entries.begin(), r.entries.end(), [](const Entry& e) { return e.running; });
         if (!anyRunning) Compact();
         return {};
     }
@@ -183,7 +194,7 @@ void RoutineRunner::Tick(bool afterFixedStep) {
     for (size_t i = 0; i < count && i < r.entries.size(); ++i) {
         Entry& e = r.entries[i];
         if (e.finished || e.running) continue;
-        if (e.life && !e.life->alive) {
+        if (e.life && (!e.life->alive || e.owner->IsBeingDestroyed())) {
             Finish(e);
             continue;
         }
@@ -205,7 +216,8 @@ std::size_t RoutineRunner::Count() {
 
 void RoutineRunner::Reset() {
     auto& r = R();
-    for (auto& e : r.entries) Finish(e);
+    for (auto& e : r.entries)
+        Finish(e);
     Compact();
     r.entries.clear();
 }

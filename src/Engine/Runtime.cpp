@@ -56,14 +56,28 @@ void Runtime::SetClockMode(ClockMode mode) {
     S().mode = mode;
     S().hasLastFrame = false;
 }
-ClockMode Runtime::GetClockMode() { return S().mode; }
+ClockMode Runtime::GetClockMode() {
+    return S().mode;
+}
 
-Delegate<void()>& Runtime::OnInput() { return S().onInput; }
-Delegate<void()>& Runtime::OnFixedStep() { return S().onFixedStep; }
-Delegate<void()>& Runtime::OnServices() { return S().onServices; }
-Delegate<void()>& Runtime::OnRender() { return S().onRender; }
-Delegate<void()>& Runtime::OnFrameEnd() { return S().onFrameEnd; }
-std::uint64_t Runtime::FixedStepCount() { return S().fixedSteps; }
+Delegate<void()>& Runtime::OnInput() {
+    return S().onInput;
+}
+Delegate<void()>& Runtime::OnFixedStep() {
+    return S().onFixedStep;
+}
+Delegate<void()>& Runtime::OnServices() {
+    return S().onServices;
+}
+Delegate<void()>& Runtime::OnRender() {
+    return S().onRender;
+}
+Delegate<void()>& Runtime::OnFrameEnd() {
+    return S().onFrameEnd;
+}
+std::uint64_t Runtime::FixedStepCount() {
+    return S().fixedSteps;
+}
 
 void Runtime::Post(std::function<void()> fn) {
     if (!fn) return;
@@ -91,8 +105,12 @@ void Runtime::Forget(Behaviour* b) {
             if (p == b) p = nullptr;
 }
 
-bool Runtime::IsAwakeSuspended() { return S().suspendAwake > 0; }
-void Runtime::SuspendAwake(bool suspend) { S().suspendAwake += suspend ? 1 : -1; }
+bool Runtime::IsAwakeSuspended() {
+    return S().suspendAwake > 0;
+}
+void Runtime::SuspendAwake(bool suspend) {
+    S().suspendAwake += suspend ? 1 : -1;
+}
 
 void Runtime::Awaken(Component* c) {
     auto* b = dynamic_cast<Behaviour*>(c);
@@ -118,8 +136,10 @@ void Runtime::QueueDestroy(Object* object, float delay) {
         return;
     }
     DestroyEntry entry{object, object->Life(), Time::GameTimeAsDouble() + delay};
-    if (delay > 0.0f) s.delayed.push_back(std::move(entry));
-    else s.destroyQueue.push_back(std::move(entry));
+    if (delay > 0.0f)
+        s.delayed.push_back(std::move(entry));
+    else
+        s.destroyQueue.push_back(std::move(entry));
 }
 
 void Runtime::StartPending() {
@@ -195,7 +215,8 @@ void Runtime::ProcessDestroys() {
                 SceneObject* owner = component->GetSceneObject();
                 if (!owner) continue;
                 auto& list = owner->_components;
-                auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
+                auto it =
+                    std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
                 if (it != list.end()) {
                     std::unique_ptr<Component> doomed = std::move(*it);
                     list.erase(it);
@@ -242,7 +263,8 @@ void Runtime::RunFrame() {
         std::lock_guard lock(s.postMutex);
         s.running.swap(s.posted);
     }
-    for (auto& fn : s.running) fn();
+    for (auto& fn : s.running)
+        fn();
     s.running.clear();
     s.onServices.Invoke();
     for (size_t i = 0; i < s.behaviours.size(); ++i) {
@@ -256,7 +278,8 @@ void Runtime::RunFrame() {
     ProcessDestroys();
     if (s.needsCompact) {
         std::erase(s.behaviours, nullptr);
-        for (size_t i = 0; i < s.behaviours.size(); ++i) s.behaviours[i]->_updateSlot = static_cast<int>(i);
+        for (size_t i = 0; i < s.behaviours.size(); ++i)
+            s.behaviours[i]->_updateSlot = static_cast<int>(i);
         s.needsCompact = false;
     }
     s.onRender.Invoke();
@@ -264,22 +287,26 @@ void Runtime::RunFrame() {
 
     // Stage: pacing.
     if (s.mode == ClockMode::Wall) {
-        auto target = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        auto target = frameStart +
+                      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         std::this_thread::sleep_until(target);
     }
 }
 
 void Runtime::RunFrames(int count) {
-    for (int i = 0; i < count && !Application::IsQuitRequested(); ++i) RunFrame();
+    for (int i = 0; i < count && !Application::IsQuitRequested(); ++i)
+        RunFrame();
 }
 
 void Runtime::RunSeconds(float seconds) {
     double end = Time::UnscaledTimeAsDouble() + seconds - 1e-9;
-    while (Time::UnscaledTimeAsDouble() < end && !Application::IsQuitRequested()) RunFrame();
+    while (Time::UnscaledTimeAsDouble() < end && !Application::IsQuitRequested())
+        RunFrame();
 }
 
 void Runtime::Run(const std::function<bool()>& keepRunning) {
-    while (!Application::IsQuitRequested() && (!keepRunning || keepRunning())) RunFrame();
+    while (!Application::IsQuitRequested() && (!keepRunning || keepRunning()))
+        RunFrame();
 }
 
 void Runtime::Reset() {

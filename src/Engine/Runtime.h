@@ -12,8 +12,8 @@ class Component;
 class Object;
 
 enum class ClockMode {
-    Wall,      // the game: real time, frames paced to the target frame rate
-    Simulated  // tests and headless runs: each frame advances exactly 1/frame-rate, no sleeping
+    Wall,     // the game: real time, frames paced to the target frame rate
+    Simulated // tests and headless runs: each frame advances exactly 1/frame-rate, no sleeping
 };
 
 // The frame loop. One frame: input; pending scene loads; Start; fixed steps (FixedUpdate, physics,
@@ -32,11 +32,11 @@ public:
     static void Run(const std::function<bool()>& keepRunning);
 
     // Hooks for the platform parts.
-    static Delegate<void()>& OnInput();       // start of frame: events into input
-    static Delegate<void()>& OnFixedStep();   // after FixedUpdate: the physics step and its callbacks
-    static Delegate<void()>& OnServices();    // after routines: web requests and platform services
-    static Delegate<void()>& OnRender();      // after the frame's changes are done
-    static Delegate<void()>& OnFrameEnd();    // after render
+    static Delegate<void()>& OnInput();     // start of frame: events into input
+    static Delegate<void()>& OnFixedStep(); // after FixedUpdate: the physics step and its callbacks
+    static Delegate<void()>& OnServices();  // after routines: web requests and platform services
+    static Delegate<void()>& OnRender();    // after the frame's changes are done
+    static Delegate<void()>& OnFrameEnd();  // after render
 
     // Runs fn on the main thread in the services stage of the next frame. Safe from any thread.
     static void Post(std::function<void()> fn);

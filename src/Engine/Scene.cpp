@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-bool Scene::IsValid() const { return SceneManager::State().Find(_handle) != nullptr; }
+bool Scene::IsValid() const {
+    return SceneManager::State().Find(_handle) != nullptr;
+}
 
 bool Scene::IsLoaded() const {
     auto* entry = SceneManager::State().Find(_handle);
@@ -30,7 +32,8 @@ std::vector<SceneObject*> Scene::GetRootObjects() const {
     std::vector<SceneObject*> out;
     if (auto* entry = SceneManager::State().Find(_handle)) {
         out.reserve(entry->roots.size());
-        for (auto& r : entry->roots) out.push_back(r.get());
+        for (auto& r : entry->roots)
+            out.push_back(r.get());
     }
     return out;
 }

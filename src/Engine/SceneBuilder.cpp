@@ -33,11 +33,14 @@ Component* FindComponentForRef(SceneObject* object, std::string_view componentTy
 std::string RefPathOf(const SceneObject* object) {
     if (!object) return {};
     std::string path = object->Name();
-    for (const SceneObject* p = object->Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    for (const SceneObject* p = object->Parent(); p; p = p->Parent())
+        path = p->Name() + "/" + path;
     return "/" + path;
 }
 
-SceneObject* ObjectOf(Component* component) { return component ? component->GetSceneObject() : nullptr; }
+SceneObject* ObjectOf(Component* component) {
+    return component ? component->GetSceneObject() : nullptr;
+}
 } // namespace Detail
 
 namespace {
@@ -91,63 +94,82 @@ public:
 
     void Visit(std::string_view name, bool& v) override {
         if (auto* j = Get(name)) {
-            if (j->is_boolean()) v = j->get<bool>();
-            else if (j->is_number_integer()) v = j->get<long long>() != 0;
-            else Bad(name, "expected true or false");
+            if (j->is_boolean())
+                v = j->get<bool>();
+            else if (j->is_number_integer())
+                v = j->get<long long>() != 0;
+            else
+                Bad(name, "expected true or false");
         }
     }
     void Visit(std::string_view name, std::int32_t& v) override {
         if (auto* j = Get(name)) {
             long long x;
-            if (Integer(*j, x) && x >= INT32_MIN && x <= INT32_MAX) v = static_cast<std::int32_t>(x);
-            else Bad(name, "expected a 32-bit integer");
+            if (Integer(*j, x) && x >= INT32_MIN && x <= INT32_MAX)
+                v = static_cast<std::int32_t>(x);
+            else
+                Bad(name, "expected a 32-bit integer");
         }
     }
     void Visit(std::string_view name, std::int64_t& v) override {
         if (auto* j = Get(name)) {
             long long x;
-            if (Integer(*j, x)) v = x;
-            else Bad(name, "expected an integer");
+            if (Integer(*j, x))
+                v = x;
+            else
+                Bad(name, "expected an integer");
         }
     }
     void Visit(std::string_view name, float& v) override {
         if (auto* j = Get(name)) {
-            if (j->is_number()) v = j->get<float>();
-            else Bad(name, "expected a number");
+            if (j->is_number())
+                v = j->get<float>();
+            else
+                Bad(name, "expected a number");
         }
     }
     void Visit(std::string_view name, double& v) override {
         if (auto* j = Get(name)) {
-            if (j->is_number()) v = j->get<double>();
-            else Bad(name, "expected a number");
+            if (j->is_number())
+                v = j->get<double>();
+            else
+                Bad(name, "expected a number");
         }
     }
     void Visit(std::string_view name, std::string& v) override {
         if (auto* j = Get(name)) {
-            if (j->is_string()) v = j->get<std::string>();
-            else Bad(name, "expected a text");
+            if (j->is_string())
+                v = j->get<std::string>();
+            else
+                Bad(name, "expected a text");
         }
     }
     void Visit(std::string_view name, Vector2& v) override {
         if (auto* j = Get(name)) {
             float c[3] = {v.x, v.y, 0};
-            if (Floats(*j, c, 2)) v = {c[0], c[1]};
-            else Bad(name, "expected [x, y]");
+            if (Floats(*j, c, 2))
+                v = {c[0], c[1]};
+            else
+                Bad(name, "expected [x, y]");
         }
     }
     void Visit(std::string_view name, Vector3& v) override {
         if (auto* j = Get(name)) {
             float c[3] = {v.x, v.y, v.z};
-            if (Floats(*j, c, 3)) v = {c[0], c[1], c[2]};
-            else Bad(name, "expected [x, y] or [x, y, z]");
+            if (Floats(*j, c, 3))
+                v = {c[0], c[1], c[2]};
+            else
+                Bad(name, "expected [x, y] or [x, y, z]");
         }
     }
     void Visit(std::string_view name, Color& v) override {
         if (auto* j = Get(name)) {
             if (j->is_string()) {
                 auto c = Color::ParseHtml(j->get<std::string>());
-                if (c) v = *c;
-                else Bad(name, "expected a colour like \"#RRGGBB\"");
+                if (c)
+                    v = *c;
+                else
+                    Bad(name, "expected a colour like \"#RRGGBB\"");
             } else if (j->is_array() && (j->size() == 3 || j->size() == 4)) {
                 float c[4] = {1, 1, 1, 1};
                 for (size_t i = 0; i < j->size(); ++i) {
@@ -174,8 +196,10 @@ public:
             return;
         }
         long long x;
-        if (Integer(*j, x) && x >= INT32_MIN && x <= INT32_MAX) v = static_cast<std::int32_t>(x);
-        else Bad(name, "expected an enumeration name or number");
+        if (Integer(*j, x) && x >= INT32_MIN && x <= INT32_MAX)
+            v = static_cast<std::int32_t>(x);
+        else
+            Bad(name, "expected an enumeration name or number");
     }
     void VisitRef(std::string_view name, RefAssign assign, const std::string&) override {
         auto* j = Get(name);
@@ -185,9 +209,11 @@ public:
             ref.path = j->get<std::string>();
         } else if (j->is_object() && j->contains("ref") && (*j)["ref"].is_string()) {
             ref.path = (*j)["ref"].get<std::string>();
-            if (auto c = j->find("component"); c != j->end() && c->is_string()) ref.componentType = c->get<std::string>();
+            if (auto c = j->find("component"); c != j->end() && c->is_string())
+                ref.componentType = c->get<std::string>();
         } else {
-            return Bad(name, "expected a reference: \"Path/To/Object\" or {\"ref\": ..., \"component\": ...}");
+            return Bad(name,
+                       "expected a reference: \"Path/To/Object\" or {\"ref\": ..., \"component\": ...}");
         }
         if (ref.path.empty()) return;
         _ctx.refs.push_back(std::move(ref));
@@ -226,7 +252,8 @@ public:
         if (!_node.is_object()) return;
         for (auto& [key, _] : _node.items()) {
             bool skip = _visited.count(key) > 0;
-            for (auto ig : ignored) skip = skip || key == ig;
+            for (auto ig : ignored)
+                skip = skip || key == ig;
             if (!skip) Debug::LogWarning(_ctx.file + ": " + Join(_where, key) + ": unknown field, ignored");
         }
     }
@@ -286,42 +313,54 @@ private:
 
 void ApplyCommon(SceneObject* object, const json& j, BuildContext& ctx, const std::string& where) {
     if (auto it = j.find("name"); it != j.end()) {
-        if (it->is_string()) object->SetName(it->get<std::string>());
-        else ctx.Error(where + "/name", "expected a text");
+        if (it->is_string())
+            object->SetName(it->get<std::string>());
+        else
+            ctx.Error(where + "/name", "expected a text");
     }
     if (auto it = j.find("tag"); it != j.end()) {
-        if (it->is_string()) object->SetTag(it->get<std::string>());
-        else ctx.Error(where + "/tag", "expected a text");
+        if (it->is_string())
+            object->SetTag(it->get<std::string>());
+        else
+            ctx.Error(where + "/tag", "expected a text");
     }
     if (auto it = j.find("layer"); it != j.end()) {
         if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
             object->SetLayer(it->get<int>());
         } else if (it->is_string()) {
             int layer = LayerMask::NameToLayer(it->get<std::string>());
-            if (layer < 0) ctx.Error(where + "/layer", "unknown layer \"" + it->get<std::string>() + "\"");
-            else object->SetLayer(layer);
+            if (layer < 0)
+                ctx.Error(where + "/layer", "unknown layer \"" + it->get<std::string>() + "\"");
+            else
+                object->SetLayer(layer);
         } else {
             ctx.Error(where + "/layer", "expected a layer name or index 0-31");
         }
     }
     if (auto it = j.find("active"); it != j.end()) {
-        if (it->is_boolean()) object->SetActive(it->get<bool>()); // no callbacks while building
-        else ctx.Error(where + "/active", "expected true or false");
+        if (it->is_boolean())
+            object->SetActive(it->get<bool>()); // no callbacks while building
+        else
+            ctx.Error(where + "/active", "expected true or false");
     }
 }
 
-void ReadComponent(Component* component, const json& j, BuildContext& ctx, const std::string& where, Scope scope) {
+void ReadComponent(Component* component, const json& j, BuildContext& ctx, const std::string& where,
+                   Scope scope) {
     if (auto it = j.find("enabled"); it != j.end()) {
         auto* b = dynamic_cast<Behaviour*>(component);
-        if (!it->is_boolean()) ctx.Error(where + "/enabled", "expected true or false");
-        else if (b) b->SetEnabled(it->get<bool>());
+        if (!it->is_boolean())
+            ctx.Error(where + "/enabled", "expected true or false");
+        else if (b)
+            b->SetEnabled(it->get<bool>());
     }
     JsonReader reader(j, ctx, where, scope);
     component->Fields(reader);
     reader.WarnUnknown({"type", "enabled"});
 }
 
-const json* FindTemplateJson(const std::string& name, BuildContext& ctx, std::shared_ptr<Template>& keepAlive) {
+const json* FindTemplateJson(const std::string& name, BuildContext& ctx,
+                             std::shared_ptr<Template>& keepAlive) {
     if (ctx.localTemplates && ctx.localTemplates->is_object()) {
         auto it = ctx.localTemplates->find(name);
         if (it != ctx.localTemplates->end()) return &*it;
@@ -330,11 +369,12 @@ const json* FindTemplateJson(const std::string& name, BuildContext& ctx, std::sh
     return keepAlive ? &keepAlive->GetData().root : nullptr;
 }
 
-SceneObject* BuildObject(const json& j, Transform* parent, int sceneHandle, BuildContext& ctx, const std::string& where,
-                         Scope scope);
+SceneObject* BuildObject(const json& j, Transform* parent, int sceneHandle, BuildContext& ctx,
+                         const std::string& where, Scope scope);
 
 // "fields": { "Type": {...}, "Child/Path:Type": {...} } overrides fields of a nested template.
-void ApplyOverrides(SceneObject* root, const json& overrides, BuildContext& ctx, const std::string& where, Scope scope) {
+void ApplyOverrides(SceneObject* root, const json& overrides, BuildContext& ctx, const std::string& where,
+                    Scope scope) {
     if (!overrides.is_object()) return ctx.Error(where, "expected an object of overrides");
     for (auto& [key, value] : overrides.items()) {
         std::string path, type = key;
@@ -397,7 +437,8 @@ SceneObject* BuildFromTemplate(const json& j, Transform* parent, int sceneHandle
     }
     ++ctx.depth;
     // The nested template's own references resolve from its own root.
-    SceneObject* object = BuildObject(*source, parent, sceneHandle, ctx, "", Scope{nullptr, sceneHandle, nullptr});
+    SceneObject* object =
+        BuildObject(*source, parent, sceneHandle, ctx, "", Scope{nullptr, sceneHandle, nullptr});
     --ctx.depth;
     ctx.file = savedFile;
     ctx.localTemplates = savedLocal;
@@ -411,13 +452,13 @@ SceneObject* BuildFromTemplate(const json& j, Transform* parent, int sceneHandle
     if (auto it = j.find("fields"); it != j.end()) ApplyOverrides(object, *it, ctx, where + "/fields", scope);
     if (auto it = j.find("children"); it != j.end() && it->is_array())
         for (size_t i = 0; i < it->size(); ++i)
-            BuildObject((*it)[i], object->GetTransform(), sceneHandle, ctx, where + "/children/" + std::to_string(i),
-                        scope);
+            BuildObject((*it)[i], object->GetTransform(), sceneHandle, ctx,
+                        where + "/children/" + std::to_string(i), scope);
     return object;
 }
 
-SceneObject* BuildObject(const json& j, Transform* parent, int sceneHandle, BuildContext& ctx, const std::string& where,
-                         Scope scope) {
+SceneObject* BuildObject(const json& j, Transform* parent, int sceneHandle, BuildContext& ctx,
+                         const std::string& where, Scope scope) {
     if (!j.is_object()) {
         ctx.Error(where, "expected an object");
         return nullptr;
@@ -426,7 +467,8 @@ SceneObject* BuildObject(const json& j, Transform* parent, int sceneHandle, Buil
 
     std::string name = "SceneObject";
     if (auto it = j.find("name"); it != j.end() && it->is_string()) name = it->get<std::string>();
-    SceneObject* object = parent ? SceneObject::Create(name, parent) : SceneObject::Create(name, Scene(sceneHandle));
+    SceneObject* object =
+        parent ? SceneObject::Create(name, parent) : SceneObject::Create(name, Scene(sceneHandle));
     if (!scope.root && !scope.sceneRoots) scope.root = object; // this object roots its own template
     ApplyCommon(object, j, ctx, where);
     if (auto it = j.find("transform"); it != j.end()) {
@@ -465,8 +507,8 @@ SceneObject* BuildObject(const json& j, Transform* parent, int sceneHandle, Buil
             ctx.Error(where + "/children", "expected a list");
         } else {
             for (size_t i = 0; i < it->size(); ++i)
-                BuildObject((*it)[i], object->GetTransform(), sceneHandle, ctx, where + "/children/" + std::to_string(i),
-                            scope);
+                BuildObject((*it)[i], object->GetTransform(), sceneHandle, ctx,
+                            where + "/children/" + std::to_string(i), scope);
         }
     }
     for (auto& [key, _] : j.items())
@@ -504,9 +546,10 @@ void ResolveRefs(BuildContext& ctx) {
             continue;
         }
         if (!ref.assign(target, ref.componentType))
-            ctx.Error(ref.where, "\"" + ref.path + "\" has no " +
-                                     (ref.componentType.empty() ? std::string("component of the field's type")
-                                                                : ref.componentType + " component of the field's type"));
+            ctx.Error(ref.where,
+                      "\"" + ref.path + "\" has no " +
+                          (ref.componentType.empty() ? std::string("component of the field's type")
+                                                     : ref.componentType + " component of the field's type"));
     }
     ctx.refs.clear();
 }
@@ -526,7 +569,8 @@ void SceneBuilder::CallOnDestroy(SceneObject* object) {
         RoutineRunner::StopAll(b);
         if (b->_awoken) b->OnDestroy();
     }
-    for (size_t i = 0; i < object->Children().size(); ++i) CallOnDestroy(object->Children()[i].get());
+    for (size_t i = 0; i < object->Children().size(); ++i)
+        CallOnDestroy(object->Children()[i].get());
 }
 
 void SceneBuilder::Activate(SceneObject* object) {
@@ -535,7 +579,8 @@ void SceneBuilder::Activate(SceneObject* object) {
 
 std::string SceneBuilder::BuildScene(int sceneHandle, std::string_view text, const std::string& path) {
     json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return path + ": not a valid scene (expected a JSON object)";
+    if (root.is_discarded() || !root.is_object())
+        return path + ": not a valid scene (expected a JSON object)";
     BuildContext ctx;
     ctx.file = path;
     json templates = root.contains("templates") ? root["templates"] : json();
@@ -548,7 +593,8 @@ std::string SceneBuilder::BuildScene(int sceneHandle, std::string_view text, con
         } else {
             for (size_t i = 0; i < it->size(); ++i) {
                 Scope scope = ctx.top;
-                if (SceneObject* o = BuildObject((*it)[i], nullptr, sceneHandle, ctx, "/objects/" + std::to_string(i), scope))
+                if (SceneObject* o = BuildObject((*it)[i], nullptr, sceneHandle, ctx,
+                                                 "/objects/" + std::to_string(i), scope))
                     ctx.sceneRoots.push_back(o);
             }
         }
@@ -557,7 +603,8 @@ std::string SceneBuilder::BuildScene(int sceneHandle, std::string_view text, con
     Runtime::SuspendAwake(false);
     if (!ctx.errors.empty()) {
         std::string all;
-        for (auto& e : ctx.errors) all += (all.empty() ? "" : "\n") + e;
+        for (auto& e : ctx.errors)
+            all += (all.empty() ? "" : "\n") + e;
         return all;
     }
     return {};
@@ -586,7 +633,8 @@ SceneObject* Instantiate(const Template& source, Transform* parent) {
     if (root) ResolveRefs(ctx);
     Runtime::SuspendAwake(false);
     if (!ctx.errors.empty() || !root) {
-        for (auto& e : ctx.errors) Debug::ForceError(e);
+        for (auto& e : ctx.errors)
+            Debug::ForceError(e);
         if (ctx.errors.empty()) Debug::ForceError(source.Path() + ": could not be instantiated");
         SceneBuilder::FreeNow(root);
         return nullptr;

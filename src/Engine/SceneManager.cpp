@@ -12,8 +12,10 @@ namespace Engine {
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
     if (!callback) return;
-    if (_done) callback(*this);
-    else _completed += std::move(callback);
+    if (_done)
+        callback(*this);
+    else
+        _completed += std::move(callback);
 }
 
 void AsyncOperation::Finish(std::string error) {
@@ -59,7 +61,9 @@ Scene SceneManager::CreateScene(std::string_view name) {
     return Scene(entry.handle);
 }
 
-Scene SceneManager::GetActiveScene() { return Scene(State().activeHandle); }
+Scene SceneManager::GetActiveScene() {
+    return Scene(State().activeHandle);
+}
 
 bool SceneManager::SetActiveScene(Scene scene) {
     auto& data = State();
@@ -99,15 +103,22 @@ bool SceneManager::SceneExists(std::string_view name) {
 
 void SceneManager::DontDestroyOnLoad(SceneObject* object) {
     if (!object) return;
-    while (object->Parent()) object = object->Parent();
+    while (object->Parent())
+        object = object->Parent();
     auto& kept = State().Kept();
     if (object->_sceneHandle == kept.handle) return;
     object->Reparent(nullptr, kept.handle);
 }
 
-Delegate<void(Scene, LoadSceneMode)>& SceneManager::SceneLoaded() { return State().loaded; }
-Delegate<void(Scene)>& SceneManager::SceneUnloaded() { return State().unloaded; }
-Delegate<void(Scene, Scene)>& SceneManager::ActiveSceneChanged() { return State().activeChanged; }
+Delegate<void(Scene, LoadSceneMode)>& SceneManager::SceneLoaded() {
+    return State().loaded;
+}
+Delegate<void(Scene)>& SceneManager::SceneUnloaded() {
+    return State().unloaded;
+}
+Delegate<void(Scene, Scene)>& SceneManager::ActiveSceneChanged() {
+    return State().activeChanged;
+}
 
 std::vector<Scene> SceneManager::AllScenesForSearch() {
     std::vector<Scene> out;
@@ -119,7 +130,8 @@ std::vector<Scene> SceneManager::AllScenesForSearch() {
 
 namespace {
 void UnloadNow(SceneManager::Data& data, int handle) {
-    auto it = std::find_if(data.scenes.begin(), data.scenes.end(), [&](auto& s) { return s->handle == handle; });
+    auto it =
+        std::find_if(data.scenes.begin(), data.scenes.end(), [&](auto& s) { return s->handle == handle; });
     if (it == data.scenes.end()) return;
     (*it)->unloading = true;
     // Roots may be added or removed by OnDestroy callbacks; take them one at a time.
@@ -133,7 +145,8 @@ void UnloadNow(SceneManager::Data& data, int handle) {
             roots.erase(r);
             owned.reset();
         }
-        it = std::find_if(data.scenes.begin(), data.scenes.end(), [&](auto& s) { return s->handle == handle; });
+        it = std::find_if(data.scenes.begin(), data.scenes.end(),
+                          [&](auto& s) { return s->handle == handle; });
         if (it == data.scenes.end()) return;
     }
     data.scenes.erase(it);
@@ -165,8 +178,10 @@ void SceneManager::ProcessPendingLoads() {
         }
         if (load.mode == LoadSceneMode::Single) {
             std::vector<int> handles;
-            for (auto& s : data.scenes) handles.push_back(s->handle);
-            for (int h : handles) UnloadNow(data, h);
+            for (auto& s : data.scenes)
+                handles.push_back(s->handle);
+            for (int h : handles)
+                UnloadNow(data, h);
         }
         auto& entry = data.NewScene(load.name, path);
         int handle = entry.handle;
@@ -204,16 +219,23 @@ void SceneManager::ProcessPendingUnloads() {
 
 void SceneManager::Reset() {
     auto& data = State();
+    // Handlers belong to whoever ran before the reset; they must not see the teardown.
+    data.loaded.Clear();
+    data.unloaded.Clear();
+    data.activeChanged.Clear();
     data.pendingLoads.clear();
     data.pendingUnloads.clear();
     std::vector<int> handles;
-    for (auto& s : data.scenes) handles.push_back(s->handle);
-    for (int h : handles) UnloadNow(data, h);
+    for (auto& s : data.scenes)
+        handles.push_back(s->handle);
+    for (int h : handles)
+        UnloadNow(data, h);
     if (data.kept) {
         while (!data.kept->roots.empty()) {
             SceneObject* root = data.kept->roots.front().get();
             SceneBuilder::TearDown(root);
-            if (!data.kept->roots.empty() && data.kept->roots.front().get() == root) data.kept->roots.erase(data.kept->roots.begin());
+            if (!data.kept->roots.empty() && data.kept->roots.front().get() == root)
+                data.kept->roots.erase(data.kept->roots.begin());
         }
         data.kept.reset();
     }

@@ -36,10 +36,13 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
 SceneObject::~SceneObject() {
     // Children first, then components in reverse order of addition (the Transform last).
     _children.clear();
-    while (!_components.empty()) _components.pop_back();
+    while (!_components.empty())
+        _components.pop_back();
 }
 
-Scene SceneObject::GetScene() const { return Scene(_sceneHandle); }
+Scene SceneObject::GetScene() const {
+    return Scene(_sceneHandle);
+}
 
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->_parent)
@@ -122,13 +125,16 @@ void SceneObject::Reparent(SceneObject* newParent, int sceneHandle, int index) {
     }
     _parent = newParent;
     SetSceneRecursive(sceneHandle);
-    if (index < 0 || index >= static_cast<int>(list->size())) list->push_back(std::move(self));
-    else list->insert(list->begin() + index, std::move(self));
+    if (index < 0 || index >= static_cast<int>(list->size()))
+        list->push_back(std::move(self));
+    else
+        list->insert(list->begin() + index, std::move(self));
 }
 
 void SceneObject::SetSceneRecursive(int sceneHandle) {
     _sceneHandle = sceneHandle;
-    for (auto& child : _children) child->SetSceneRecursive(sceneHandle);
+    for (auto& child : _children)
+        child->SetSceneRecursive(sceneHandle);
 }
 
 void SceneObject::ActivateTree(bool) {

@@ -3,6 +3,7 @@
 #include "Engine/Component.h"
 #include "Engine/Object.h"
 #include "Engine/Scene.h"
+#include "Engine/Transform.h"
 
 #include <memory>
 #include <string>
@@ -41,28 +42,24 @@ public:
     SceneObject* Parent() const { return _parent; }
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return _children; }
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     Component* AddComponent(std::unique_ptr<Component> component);
 
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
         return out;
     }
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !ActiveInHierarchy()) return nullptr;
         if (auto* t = GetComponent<T>()) return t;
         for (auto& child : _children)
@@ -70,14 +67,12 @@ public:
         return nullptr;
     }
     // Depth first, parent before children, in child order.
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren(out, includeInactive);
         return out;
     }
-    template <class T>
-    T* GetComponentInParent() const {
+    template <class T> T* GetComponentInParent() const {
         for (const SceneObject* o = this; o; o = o->_parent)
             if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
@@ -95,20 +90,20 @@ private:
     friend class SceneBuilder;
 
     SceneObject() = default;
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
-        for (auto& child : _children) child->CollectInChildren(out, includeInactive);
+        for (auto& child : _children)
+            child->CollectInChildren(out, includeInactive);
     }
 
     void OnDestroyRequested() override;
     // Moves ownership under a new parent (nullptr: the root list of `scene`).
     void Reparent(SceneObject* newParent, int sceneHandle, int index = -1);
     std::unique_ptr<SceneObject> Detach();
-    void ActivateTree(bool wasActive);     // runs Awake/OnEnable for what became active
-    void DeactivateTree();                  // runs OnDisable for what became inactive
+    void ActivateTree(bool wasActive); // runs Awake/OnEnable for what became active
+    void DeactivateTree();             // runs OnDisable for what became inactive
     void SetSceneRecursive(int sceneHandle);
 
     std::string _name;
@@ -122,12 +117,10 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _children;
 };
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return _sceneObject ? _sceneObject->GetComponent<T>() : nullptr;
 }
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return _sceneObject ? _sceneObject->GetComponentInChildren<T>(includeInactive) : nullptr;
 }
 

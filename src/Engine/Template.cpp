@@ -5,7 +5,8 @@
 
 namespace Engine {
 
-Template::Template(std::string path, std::shared_ptr<const Data> data) : _path(std::move(path)), _data(std::move(data)) {}
+Template::Template(std::string path, std::shared_ptr<const Data> data)
+    : _path(std::move(path)), _data(std::move(data)) {}
 Template::~Template() = default;
 
 std::shared_ptr<Template> Template::Parse(std::string_view text, std::string path) {

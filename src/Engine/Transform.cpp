@@ -12,7 +12,8 @@ void Transform::MarkChanged() {
     _hasChanged = true;
     SceneObject* object = GetSceneObject();
     if (!object) return;
-    for (auto& child : object->Children()) child->GetTransform()->MarkChanged();
+    for (auto& child : object->Children())
+        child->GetTransform()->MarkChanged();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -37,7 +38,8 @@ Transform* Transform::Parent() const {
 
 Transform* Transform::Root() const {
     const Transform* t = this;
-    while (Transform* p = t->Parent()) t = p;
+    while (Transform* p = t->Parent())
+        t = p;
     return const_cast<Transform*>(t);
 }
 

@@ -54,7 +54,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += m[k][row] * o.m[c][k];
+            for (int k = 0; k < 4; ++k)
+                s += m[k][row] * o.m[c][k];
             r.m[c][row] = s;
         }
     return r;
@@ -94,19 +95,23 @@ Matrix4x4 Matrix4x4::Inverse() const {
             if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
         if (std::fabs(a[pivot][c]) < 1e-12f) return Identity();
         if (pivot != c)
-            for (int k = 0; k < 8; ++k) std::swap(a[c][k], a[pivot][k]);
+            for (int k = 0; k < 8; ++k)
+                std::swap(a[c][k], a[pivot][k]);
         float inv = 1.0f / a[c][c];
-        for (int k = 0; k < 8; ++k) a[c][k] *= inv;
+        for (int k = 0; k < 8; ++k)
+            a[c][k] *= inv;
         for (int r = 0; r < 4; ++r) {
             if (r == c) continue;
             float f = a[r][c];
             if (f == 0.0f) continue;
-            for (int k = 0; k < 8; ++k) a[r][k] -= f * a[c][k];
+            for (int k = 0; k < 8; ++k)
+                a[r][k] -= f * a[c][k];
         }
     }
     Matrix4x4 out;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out.m[c][r] = a[r][c + 4];
+        for (int c = 0; c < 4; ++c)
+            out.m[c][r] = a[r][c + 4];
     return out;
 }
 

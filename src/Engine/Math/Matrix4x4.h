@@ -20,8 +20,8 @@ struct Matrix4x4 {
     void Set(int row, int column, float v) { m[column][row] = v; }
 
     Matrix4x4 operator*(const Matrix4x4& o) const;
-    Vector3 MultiplyPoint(Vector3 p) const;     // with the perspective divide
-    Vector3 MultiplyPoint3x4(Vector3 p) const;  // affine only
+    Vector3 MultiplyPoint(Vector3 p) const;    // with the perspective divide
+    Vector3 MultiplyPoint3x4(Vector3 p) const; // affine only
     Vector3 MultiplyVector(Vector3 v) const;
     Matrix4x4 Inverse() const;
     Vector3 GetPosition() const { return {m[3][0], m[3][1], m[3][2]}; }
