@@ -128,23 +128,41 @@ std::string Application::DataPath() {
     return path;
 }
 
-void Application::SetDataPath(std::string path) { State().dataPath = std::move(path); }
+void Application::SetDataPath(std::string path) {
+    State().dataPath = std::move(path);
+}
 
-const std::string& Application::ContentPath() { return State().contentPath; }
-void Application::SetContentPath(std::string path) { State().contentPath = std::move(path); }
+const std::string& Application::ContentPath() {
+    return State().contentPath;
+}
+void Application::SetContentPath(std::string path) {
+    State().contentPath = std::move(path);
+}
 
-bool Application::IsDevelopmentBuild() { return State().development; }
-void Application::SetDevelopmentBuild(bool development) { State().development = development; }
+bool Application::IsDevelopmentBuild() {
+    return State().development;
+}
+void Application::SetDevelopmentBuild(bool development) {
+    State().development = development;
+}
 
-int Application::TargetFrameRate() { return State().targetFrameRate; }
-void Application::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
+int Application::TargetFrameRate() {
+    return State().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    State().targetFrameRate = framesPerSecond;
+}
 int Application::EffectiveFrameRate() {
     int target = State().targetFrameRate;
     return target >= 1 ? target : DefaultFrameRate;
 }
 
-NetworkReachability Application::InternetReachability() { return State().reachability; }
-void Application::SetInternetReachability(NetworkReachability reachability) { State().reachability = reachability; }
+NetworkReachability Application::InternetReachability() {
+    return State().reachability;
+}
+void Application::SetInternetReachability(NetworkReachability reachability) {
+    State().reachability = reachability;
+}
 
 Engine::SystemLanguage Application::SystemLanguage() {
     if (State().language) return *State().language;
@@ -155,8 +173,12 @@ Engine::SystemLanguage Application::SystemLanguage() {
     return Engine::SystemLanguage::Unknown;
 }
 
-void Application::SetSystemLanguage(Engine::SystemLanguage language) { State().language = language; }
-void Application::ClearSystemLanguage() { State().language.reset(); }
+void Application::SetSystemLanguage(Engine::SystemLanguage language) {
+    State().language = language;
+}
+void Application::ClearSystemLanguage() {
+    State().language.reset();
+}
 
 Engine::SystemLanguage Application::LanguageFromLocale(std::string_view locale) {
     using L = Engine::SystemLanguage;
@@ -167,8 +189,8 @@ Engine::SystemLanguage Application::LanguageFromLocale(std::string_view locale) 
         std::string_view code;
         L language;
     } const table[] = {
-        {"zh", L::Chinese}, {"en", L::English},  {"fr", L::French},     {"de", L::German},
-        {"it", L::Italian}, {"ja", L::Japanese}, {"ko", L::Korean},     {"pt", L::Portuguese},
+        {"zh", L::Chinese}, {"en", L::English},  {"fr", L::French}, {"de", L::German},
+        {"it", L::Italian}, {"ja", L::Japanese}, {"ko", L::Korean}, {"pt", L::Portuguese},
         {"ru", L::Russian}, {"es", L::Spanish},
     };
     for (const auto& entry : table) {
@@ -179,7 +201,8 @@ Engine::SystemLanguage Application::LanguageFromLocale(std::string_view locale) 
 
 bool Application::OpenURL(std::string_view url) {
     if (!IsWebUrl(url)) {
-        Debug::LogError("OpenURL: refused \"" + std::string(url) + "\": only http:// and https:// URLs are opened");
+        Debug::LogError("OpenURL: refused \"" + std::string(url) +
+                        "\": only http:// and https:// URLs are opened");
         return false;
     }
     State().lastOpenedUrl = std::string(url);
@@ -187,11 +210,21 @@ bool Application::OpenURL(std::string_view url) {
     return true;
 }
 
-const std::string& Application::LastOpenedURL() { return State().lastOpenedUrl; }
-bool Application::IsUrlOpenerEnabled() { return State().urlOpener; }
-void Application::SetUrlOpenerEnabled(bool enabled) { State().urlOpener = enabled; }
+const std::string& Application::LastOpenedURL() {
+    return State().lastOpenedUrl;
+}
+bool Application::IsUrlOpenerEnabled() {
+    return State().urlOpener;
+}
+void Application::SetUrlOpenerEnabled(bool enabled) {
+    State().urlOpener = enabled;
+}
 
-void Application::Quit() { State().quit = true; }
-bool Application::IsQuitRequested() { return State().quit; }
+void Application::Quit() {
+    State().quit = true;
+}
+bool Application::IsQuitRequested() {
+    return State().quit;
+}
 
 } // namespace Engine

@@ -19,7 +19,9 @@ constexpr int CumulativeDays[2][13] = {
     {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366},
 };
 
-int64_t ClampTicks(int64_t ticks) { return std::clamp(ticks, DateTime::MinTicks, DateTime::MaxTicks); }
+int64_t ClampTicks(int64_t ticks) {
+    return std::clamp(ticks, DateTime::MinTicks, DateTime::MaxTicks);
+}
 
 // Fields must already be valid.
 int64_t DateToTicks(int year, int month, int day) {
@@ -30,8 +32,8 @@ int64_t DateToTicks(int year, int month, int day) {
 }
 
 int64_t TimeToTicks(int hour, int minute, int second, int millisecond) {
-    return hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond +
-           millisecond * TimeSpan::TicksPerMillisecond;
+    return hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute +
+           second * TimeSpan::TicksPerSecond + millisecond * TimeSpan::TicksPerMillisecond;
 }
 
 struct DateParts {
@@ -57,7 +59,8 @@ DateParts SplitDate(int64_t ticks) {
     parts.dayOfYear = static_cast<int>(n + 1);
     const int* cumulative = CumulativeDays[DateTime::IsLeapYear(parts.year) ? 1 : 0];
     int month = 1;
-    while (n >= cumulative[month]) ++month;
+    while (n >= cumulative[month])
+        ++month;
     parts.month = month;
     parts.day = static_cast<int>(n - cumulative[month - 1] + 1);
     return parts;
@@ -80,8 +83,8 @@ int64_t FieldsToTicks(int year, int month, int day, int hour, int minute, int se
     int ms = ClampField(millisecond, 0, 999, clamped);
     if (clamped) {
         char text[160];
-        std::snprintf(text, sizeof text, "DateTime: fields %d-%d-%d %d:%d:%d.%d out of range, clamped", year, month,
-                      day, hour, minute, second, millisecond);
+        std::snprintf(text, sizeof text, "DateTime: fields %d-%d-%d %d:%d:%d.%d out of range, clamped", year,
+                      month, day, hour, minute, second, millisecond);
         Debug::LogError(text);
     }
     return DateToTicks(y, mo, d) + TimeToTicks(h, mi, s, ms);
@@ -96,7 +99,8 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 int64_t LocalOffsetTicks(int64_t utcTicks) {
     // Picks up a TZ changed since the last call; localtime_r alone need not.
     tzset();
-    time_t seconds = static_cast<time_t>(FloorDiv(utcTicks - DateTime::UnixEpochTicks, TimeSpan::TicksPerSecond));
+    time_t seconds =
+        static_cast<time_t>(FloorDiv(utcTicks - DateTime::UnixEpochTicks, TimeSpan::TicksPerSecond));
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr) return 0;
     return static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond;
@@ -156,7 +160,9 @@ DateTime DateTime::UtcNow() {
     return DateTime(UnixEpochTicks + sinceEpoch, DateTimeKind::Utc);
 }
 
-DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
+DateTime DateTime::Now() {
+    return UtcNow().ToLocalTime();
+}
 
 DateTime DateTime::ToLocalTime() const {
     if (_kind == DateTimeKind::Local) return *this;
@@ -171,29 +177,53 @@ DateTime DateTime::ToUniversalTime() const {
     return DateTime(_ticks - LocalOffsetTicks(guess), DateTimeKind::Utc);
 }
 
-int DateTime::Year() const { return SplitDate(_ticks).year; }
-int DateTime::Month() const { return SplitDate(_ticks).month; }
-int DateTime::Day() const { return SplitDate(_ticks).day; }
-int DateTime::DayOfYear() const { return SplitDate(_ticks).dayOfYear; }
-int DateTime::Hour() const { return static_cast<int>(_ticks / TimeSpan::TicksPerHour % 24); }
-int DateTime::Minute() const { return static_cast<int>(_ticks / TimeSpan::TicksPerMinute % 60); }
-int DateTime::Second() const { return static_cast<int>(_ticks / TimeSpan::TicksPerSecond % 60); }
-int DateTime::Millisecond() const { return static_cast<int>(_ticks / TimeSpan::TicksPerMillisecond % 1000); }
+int DateTime::Year() const {
+    return SplitDate(_ticks).year;
+}
+int DateTime::Month() const {
+    return SplitDate(_ticks).month;
+}
+int DateTime::Day() const {
+    return SplitDate(_ticks).day;
+}
+int DateTime::DayOfYear() const {
+    return SplitDate(_ticks).dayOfYear;
+}
+int DateTime::Hour() const {
+    return static_cast<int>(_ticks / TimeSpan::TicksPerHour % 24);
+}
+int DateTime::Minute() const {
+    return static_cast<int>(_ticks / TimeSpan::TicksPerMinute % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>(_ticks / TimeSpan::TicksPerSecond % 60);
+}
+int DateTime::Millisecond() const {
+    return static_cast<int>(_ticks / TimeSpan::TicksPerMillisecond % 1000);
+}
 
 Engine::DayOfWeek DateTime::DayOfWeek() const {
     // 0001-01-01 was a Monday.
     return static_cast<Engine::DayOfWeek>((_ticks / TimeSpan::TicksPerDay + 1) % 7);
 }
 
-DateTime DateTime::Date() const { return DateTime(_ticks - _ticks % TimeSpan::TicksPerDay, _kind); }
-TimeSpan DateTime::TimeOfDay() const { return TimeSpan(_ticks % TimeSpan::TicksPerDay); }
+DateTime DateTime::Date() const {
+    return DateTime(_ticks - _ticks % TimeSpan::TicksPerDay, _kind);
+}
+TimeSpan DateTime::TimeOfDay() const {
+    return TimeSpan(_ticks % TimeSpan::TicksPerDay);
+}
 
 DateTime DateTime::Add(TimeSpan span) const {
     return DateTime(TimeSpan::SaturatingAdd(_ticks, span.Ticks()), _kind);
 }
 
-DateTime DateTime::AddMonths(int months) const { return AddMonthsWide(months); }
-DateTime DateTime::AddYears(int years) const { return AddMonthsWide(static_cast<int64_t>(years) * 12); }
+DateTime DateTime::AddMonths(int months) const {
+    return AddMonthsWide(months);
+}
+DateTime DateTime::AddYears(int years) const {
+    return AddMonthsWide(static_cast<int64_t>(years) * 12);
+}
 
 DateTime DateTime::AddMonthsWide(int64_t months) const {
     DateParts parts = SplitDate(_ticks);
@@ -206,7 +236,9 @@ DateTime DateTime::AddMonthsWide(int64_t months) const {
     return DateTime(DateToTicks(static_cast<int>(year), month, day) + _ticks % TimeSpan::TicksPerDay, _kind);
 }
 
-bool DateTime::IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool DateTime::IsLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     if (year < 1 || year > 9999 || month < 1 || month > 12) return 0;
@@ -217,8 +249,8 @@ int DateTime::DaysInMonth(int year, int month) {
 std::string DateTime::ToString() const {
     DateParts parts = SplitDate(_ticks);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", parts.year, parts.month, parts.day, Hour(),
-                  Minute(), Second());
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", parts.year, parts.month, parts.day,
+                  Hour(), Minute(), Second());
     return text;
 }
 
@@ -248,7 +280,8 @@ std::optional<DateTime> DateTime::TryParse(std::string_view text) {
                 ++in.pos;
             }
             if (digits == 0) return std::nullopt;
-            for (int i = digits; i < 7; ++i) fraction *= 10;
+            for (int i = digits; i < 7; ++i)
+                fraction *= 10;
         }
         if (in.Accept('Z')) {
             kind = DateTimeKind::Utc;

@@ -24,7 +24,9 @@ using Value = std::variant<int, float, std::string>;
 // Stored in the type column, indexed like Value's alternatives.
 constexpr const char* TypeNames[] = {"int", "float", "string"};
 
-void Fault(const std::string& message) { Debug::ForceError("PlayerPrefs: " + message); }
+void Fault(const std::string& message) {
+    Debug::ForceError("PlayerPrefs: " + message);
+}
 
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     // A null pointer would bind SQL NULL, so an empty view still gets a real (empty) string.
@@ -120,7 +122,8 @@ public:
         _memory.clear();
         if (_db == nullptr) return;
         ResetOnExit reset{_deleteAll};
-        if (sqlite3_step(_deleteAll) != SQLITE_DONE) Fault(std::string("deleting all failed: ") + sqlite3_errmsg(_db));
+        if (sqlite3_step(_deleteAll) != SQLITE_DONE)
+            Fault(std::string("deleting all failed: ") + sqlite3_errmsg(_db));
     }
 
     void Save() {
@@ -160,12 +163,14 @@ private:
         std::string answer;
         // The first statement reads the header, so a file that is no database fails here.
         if (!Query("PRAGMA journal_mode=WAL", answer)) return sqlite3_errmsg(_db);
-        if (answer != "wal") Debug::LogWarning("PlayerPrefs: WAL is unavailable, using journal mode " + answer);
+        if (answer != "wal")
+            Debug::LogWarning("PlayerPrefs: WAL is unavailable, using journal mode " + answer);
         if (!Query("PRAGMA synchronous=FULL", answer)) return sqlite3_errmsg(_db);
         if (!Query("PRAGMA quick_check", answer)) return sqlite3_errmsg(_db);
         if (answer != "ok") return "damaged: " + answer;
-        if (!Query("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
-                   answer))
+        if (!Query(
+                "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
+                answer))
             return sqlite3_errmsg(_db);
         struct {
             sqlite3_stmt** slot;
@@ -192,7 +197,8 @@ private:
         if (rc == SQLITE_ROW) {
             const unsigned char* text = sqlite3_column_text(statement, 0);
             if (text != nullptr) firstValue = reinterpret_cast<const char*>(text);
-            while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
+            while (rc == SQLITE_ROW)
+                rc = sqlite3_step(statement);
         }
         sqlite3_finalize(statement);
         return rc == SQLITE_DONE;
@@ -293,10 +299,18 @@ template <typename T> T Get(std::string_view key, T defaultValue) {
 
 } // namespace
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Get<int>(key, defaultValue); }
-void PlayerPrefs::SetInt(std::string_view key, int value) { TheStore().Write(key, Value(value)); }
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return Get<float>(key, defaultValue); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { TheStore().Write(key, Value(value)); }
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    return Get<int>(key, defaultValue);
+}
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    TheStore().Write(key, Value(value));
+}
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return Get<float>(key, defaultValue);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    TheStore().Write(key, Value(value));
+}
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Get<std::string>(key, std::string(defaultValue));
@@ -306,13 +320,29 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     TheStore().Write(key, Value(std::string(value)));
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) { return TheStore().Read(key).has_value(); }
-void PlayerPrefs::DeleteKey(std::string_view key) { TheStore().Delete(key); }
-void PlayerPrefs::DeleteAll() { TheStore().DeleteAll(); }
-void PlayerPrefs::Save() { TheStore().Save(); }
-bool PlayerPrefs::Open(const std::string& path) { return TheStore().Open(path); }
-void PlayerPrefs::Close() { TheStore().Close(); }
-bool PlayerPrefs::IsPersistent() { return TheStore().IsPersistent(); }
-std::string PlayerPrefs::DefaultPath() { return Application::DataPath() + "/prefs.sqlite3"; }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return TheStore().Read(key).has_value();
+}
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    TheStore().Delete(key);
+}
+void PlayerPrefs::DeleteAll() {
+    TheStore().DeleteAll();
+}
+void PlayerPrefs::Save() {
+    TheStore().Save();
+}
+bool PlayerPrefs::Open(const std::string& path) {
+    return TheStore().Open(path);
+}
+void PlayerPrefs::Close() {
+    TheStore().Close();
+}
+bool PlayerPrefs::IsPersistent() {
+    return TheStore().IsPersistent();
+}
+std::string PlayerPrefs::DefaultPath() {
+    return Application::DataPath() + "/prefs.sqlite3";
+}
 
 } // namespace Engine

@@ -19,19 +19,28 @@ ScreenState& State() {
 }
 } // namespace
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
-bool Screen::FullScreen() { return State().fullScreen; }
+int Screen::Width() {
+    return State().width;
+}
+int Screen::Height() {
+    return State().height;
+}
+bool Screen::FullScreen() {
+    return State().fullScreen;
+}
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {
     if (width <= 0 || height <= 0) {
-        Debug::LogError("Screen: refused resolution " + std::to_string(width) + " x " + std::to_string(height));
+        Debug::LogError("Screen: refused resolution " + std::to_string(width) + " x " +
+                        std::to_string(height));
         return;
     }
     State() = {width, height, fullScreen, State().dpi};
 }
 
-float Screen::Dpi() { return State().dpi; }
+float Screen::Dpi() {
+    return State().dpi;
+}
 
 void Screen::SetDpi(float dpi) {
     // NaN fails this test too.

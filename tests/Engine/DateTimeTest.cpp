@@ -100,9 +100,10 @@ TEST(DateTime, CalendarHelpers) {
 
     struct Case {
         int year, month, days;
-    } const months[] = {{2024, 2, 29}, {2023, 2, 28}, {1900, 2, 28}, {2000, 2, 29}, {2021, 4, 30},
+    } const months[] = {{2024, 2, 29},  {2023, 2, 28}, {1900, 2, 28}, {2000, 2, 29}, {2021, 4, 30},
                         {2021, 12, 31}, {2021, 0, 0},  {2021, 13, 0}, {0, 1, 0},     {10000, 1, 0}};
-    for (const Case& c : months) EXPECT_EQ(DateTime::DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
+    for (const Case& c : months)
+        EXPECT_EQ(DateTime::DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
     EXPECT_TRUE(DateTime::IsLeapYear(2000));
     EXPECT_TRUE(DateTime::IsLeapYear(2024));
     EXPECT_FALSE(DateTime::IsLeapYear(1900));
@@ -132,7 +133,8 @@ TEST(DateTime, AddMonthsAndYearsKeepTimeAndCutTheDay) {
         {DateTime(9999, 12, 1), 1, DateTime::MaxValue()},
         {DateTime(1, 1, 1), -1, DateTime::MinValue()},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.from.AddMonths(c.months), c.to) << c.from.ToString() << " + " << c.months;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.from.AddMonths(c.months), c.to) << c.from.ToString() << " + " << c.months;
 
     EXPECT_EQ(DateTime(2024, 2, 29).AddYears(1), DateTime(2025, 2, 28));
     EXPECT_EQ(DateTime(2024, 2, 29).AddYears(4), DateTime(2028, 2, 29));
@@ -232,7 +234,8 @@ TEST(DateTime, TryParseRefusesEverythingElse) {
         "0001-01-01T00:00:00+01:00",
         "9999-12-31T23:59:59-01:00",
     };
-    for (const char* text : cases) EXPECT_FALSE(DateTime::TryParse(text)) << '"' << text << '"';
+    for (const char* text : cases)
+        EXPECT_FALSE(DateTime::TryParse(text)) << '"' << text << '"';
 }
 
 // Runs with a time zone given as a POSIX rule, so no zone database is needed.
@@ -279,11 +282,15 @@ TEST_F(DateTimeZone, FollowsDaylightSavingRules) {
         DateTime local;
         DateTime utc;
     } const cases[] = {
-        {DateTime(2021, 1, 1, 7, 0, 0, DateTimeKind::Local), DateTime(2021, 1, 1, 12, 0, 0, DateTimeKind::Utc)},
-        {DateTime(2021, 7, 1, 8, 0, 0, DateTimeKind::Local), DateTime(2021, 7, 1, 12, 0, 0, DateTimeKind::Utc)},
+        {DateTime(2021, 1, 1, 7, 0, 0, DateTimeKind::Local),
+         DateTime(2021, 1, 1, 12, 0, 0, DateTimeKind::Utc)},
+        {DateTime(2021, 7, 1, 8, 0, 0, DateTimeKind::Local),
+         DateTime(2021, 7, 1, 12, 0, 0, DateTimeKind::Utc)},
         // Either side of the spring change at 02:00 local time on 2021-03-14.
-        {DateTime(2021, 3, 14, 1, 30, 0, DateTimeKind::Local), DateTime(2021, 3, 14, 6, 30, 0, DateTimeKind::Utc)},
-        {DateTime(2021, 3, 14, 3, 30, 0, DateTimeKind::Local), DateTime(2021, 3, 14, 7, 30, 0, DateTimeKind::Utc)},
+        {DateTime(2021, 3, 14, 1, 30, 0, DateTimeKind::Local),
+         DateTime(2021, 3, 14, 6, 30, 0, DateTimeKind::Utc)},
+        {DateTime(2021, 3, 14, 3, 30, 0, DateTimeKind::Local),
+         DateTime(2021, 3, 14, 7, 30, 0, DateTimeKind::Utc)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.local.ToUniversalTime(), c.utc) << c.local.ToString();

@@ -175,13 +175,15 @@ TEST_F(PlayerPrefsTest, KilledWriterLosesNothing) {
     if (child == 0) {
         close(ready[0]);
         if (!PlayerPrefs::Open(_path)) _exit(2);
-        for (int i = 0; i < 50; ++i) PlayerPrefs::SetInt("int_" + std::to_string(i), i * 3);
+        for (int i = 0; i < 50; ++i)
+            PlayerPrefs::SetInt("int_" + std::to_string(i), i * 3);
         PlayerPrefs::SetFloat("float", 0.75f);
         PlayerPrefs::SetString("string", "written last");
         PlayerPrefs::DeleteKey("before");
         char done = 1;
         if (write(ready[1], &done, 1) != 1) _exit(3);
-        for (;;) pause();
+        for (;;)
+            pause();
     }
     close(ready[1]);
     char done = 0;
@@ -194,7 +196,8 @@ TEST_F(PlayerPrefsTest, KilledWriterLosesNothing) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
     ASSERT_TRUE(PlayerPrefs::Open(_path));
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(PlayerPrefs::GetInt("int_" + std::to_string(i), -1), i * 3) << i;
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(PlayerPrefs::GetInt("int_" + std::to_string(i), -1), i * 3) << i;
     EXPECT_EQ(PlayerPrefs::GetFloat("float"), 0.75f);
     EXPECT_EQ(PlayerPrefs::GetString("string"), "written last");
     EXPECT_FALSE(PlayerPrefs::HasKey("before"));
@@ -202,7 +205,8 @@ TEST_F(PlayerPrefsTest, KilledWriterLosesNothing) {
 
 TEST_F(PlayerPrefsTest, UnreadableFileIsMovedAsideAndReplaced) {
     // Fill a store so that it spans several pages, for the damaged-page case.
-    for (int i = 0; i < 200; ++i) PlayerPrefs::SetString("key_" + std::to_string(i), std::string(100, 'x'));
+    for (int i = 0; i < 200; ++i)
+        PlayerPrefs::SetString("key_" + std::to_string(i), std::string(100, 'x'));
     PlayerPrefs::Close();
     const std::string garbage(4096, '\x5a');
     struct Case {
@@ -232,7 +236,8 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsMovedAsideAndReplaced) {
         Reopen();
         EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 9);
         EXPECT_TRUE(_errors.empty());
-        for (int i = 0; i < 200; ++i) PlayerPrefs::SetString("key_" + std::to_string(i), std::string(100, 'x'));
+        for (int i = 0; i < 200; ++i)
+            PlayerPrefs::SetString("key_" + std::to_string(i), std::string(100, 'x'));
         PlayerPrefs::Close();
     }
 }

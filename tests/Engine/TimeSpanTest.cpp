@@ -14,8 +14,8 @@ TEST(TimeSpan, ComponentsAndTotals) {
         double totalMinutes;
     } const cases[] = {
         {TimeSpan::Zero(), 0, 0, 0, 0, 0, 0.0},
-        {TimeSpan::FromDays(1) + TimeSpan::FromHours(2) + TimeSpan::FromMinutes(3) + TimeSpan::FromSeconds(4) +
-             TimeSpan::FromMilliseconds(5),
+        {TimeSpan::FromDays(1) + TimeSpan::FromHours(2) + TimeSpan::FromMinutes(3) +
+             TimeSpan::FromSeconds(4) + TimeSpan::FromMilliseconds(5),
          1, 2, 3, 4, 5, 1563.0 + 4.005 / 60},
         {TimeSpan::FromHours(-1.5), 0, -1, -30, 0, 0, -90.0},
         {TimeSpan::FromHours(49), 2, 1, 0, 0, 0, 2940.0},
