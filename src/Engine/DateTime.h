@@ -85,7 +85,8 @@ public:
 
     // "yyyy-MM-dd" or "yyyy/MM/dd", optionally followed by a space or 'T' and "HH:mm[:ss[.fffffff]]".
     // A trailing "Z" or "+hh:mm" / "-hh:mm" gives a UTC value; without one the kind is Unspecified.
-    // Anything else, or a field out of range (2021-02-30, 24:00), gives nothing.
+    // Surrounding whitespace is ignored. Anything else, or a field out of range (2021-02-30, 24:00),
+    // gives nothing.
     static std::optional<DateTime> TryParse(std::string_view text);
 
 private:
