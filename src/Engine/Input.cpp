@@ -16,9 +16,9 @@ struct PendingEvent {
 
 struct TouchSlot {
     Touch touch;
-    bool down = false;        // finger is on the surface
-    bool endedThisFrame = false;
-    bool pendingUp = false;   // released before its Began frame was seen
+    TouchPhase reported = TouchPhase::Began; // phase shown in the last frame
+    bool isNew = true;                       // Began not shown yet
+    bool released = false;                   // the finger has lifted
     Vector2 lastFramePosition;
 };
 
@@ -61,48 +61,58 @@ void Apply(const PendingEvent& e) {
     TouchSlot* slot = FindSlot(e.id);
     switch (e.kind) {
     case PendingEvent::Kind::Down:
-        if (!slot) {
-            in.slots.push_back({});
-            slot = &in.slots.back();
-        }
-        slot->touch = Touch{e.id, e.position, {}, TouchPhase::Began};
-        slot->lastFramePosition = e.position;
-        slot->down = true;
-        slot->endedThisFrame = false;
-        slot->pendingUp = false;
+        if (slot && !slot->released) break; // already down
+        if (slot) std::erase_if(in.slots, [&](const TouchSlot& t) { return t.touch.fingerId == e.id; });
+        in.slots.push_back(
+            {Touch{e.id, e.position, {}, TouchPhase::Began}, TouchPhase::Began, true, false, e.position});
         break;
     case PendingEvent::Kind::Move:
-        if (slot && slot->down) slot->touch.position = e.position;
+        if (slot && !slot->released) slot->touch.position = e.position;
         break;
     case PendingEvent::Kind::Up:
-        if (slot && slot->down) {
+        if (slot && !slot->released) {
             slot->touch.position = e.position;
-            // A press and release between two frames still shows its Began frame first.
-            if (slot->touch.phase == TouchPhase::Began) slot->pendingUp = true;
-            else slot->endedThisFrame = true;
-            slot->down = false;
+            slot->released = true;
         }
         break;
     }
 }
 } // namespace
 
-int Input::TouchCount() { return static_cast<int>(I().frameTouches.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(I().frameTouches.size());
+}
 
 Touch Input::GetTouch(int index) {
     auto& t = I().frameTouches;
     return index >= 0 && index < static_cast<int>(t.size()) ? t[index] : Touch{};
 }
 
-bool Input::GetMouseButton(int button) { return button == 0 && (I().mouseHeld || I().mouseUp); }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && I().mouseDown; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && I().mouseUp; }
-Vector3 Input::MousePosition() { return {I().mouse.x, I().mouse.y, 0.0f}; }
+bool Input::GetMouseButton(int button) {
+    return button == 0 && (I().mouseHeld || I().mouseUp);
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && I().mouseDown;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && I().mouseUp;
+}
+Vector3 Input::MousePosition() {
+    return {I().mouse.x, I().mouse.y, 0.0f};
+}
 
-void Input::PointerDown(int id, Vector2 p, bool isMouse) { I().pending.push_back({PendingEvent::Kind::Down, id, p, isMouse}); }
-void Input::PointerMove(int id, Vector2 p, bool isMouse) { I().pending.push_back({PendingEvent::Kind::Move, id, p, isMouse}); }
-void Input::PointerUp(int id, Vector2 p, bool isMouse) { I().pending.push_back({PendingEvent::Kind::Up, id, p, isMouse}); }
-void Input::MouseMove(Vector2 p) { I().mouse = p; }
+void Input::PointerDown(int id, Vector2 p, bool isMouse) {
+    I().pending.push_back({PendingEvent::Kind::Down, id, p, isMouse});
+}
+void Input::PointerMove(int id, Vector2 p, bool isMouse) {
+    I().pending.push_back({PendingEvent::Kind::Move, id, p, isMouse});
+}
+void Input::PointerUp(int id, Vector2 p, bool isMouse) {
+    I().pending.push_back({PendingEvent::Kind::Up, id, p, isMouse});
+}
+void Input::MouseMove(Vector2 p) {
+    I().mouse = p;
+}
 
 void Input::PlayScript(std::vector<ScriptedPointerEvent> events) {
     auto& in = I();
@@ -112,9 +122,12 @@ void Input::PlayScript(std::vector<ScriptedPointerEvent> events) {
     in.scriptStarted = false;
 }
 
-bool Input::IsScriptPlaying() { return I().scriptNext < I().script.size(); }
+bool Input::IsScriptPlaying() {
+    return I().scriptNext < I().script.size();
+}
 
-std::vector<ScriptedPointerEvent> Input::StrokeScript(const std::vector<Vector2>& points, float startTime, float step) {
+std::vector<ScriptedPointerEvent> Input::StrokeScript(const std::vector<Vector2>& points, float startTime,
+                                                      float step) {
     std::vector<ScriptedPointerEvent> out;
     if (points.empty()) return out;
     float t = startTime;
@@ -137,50 +150,48 @@ void Input::BeginFrame() {
             in.scriptStart = Time::UnscaledTimeAsDouble();
         }
         double now = Time::UnscaledTimeAsDouble() - in.scriptStart;
-        if (in.script[in.scriptNext].time <= now + 1e-9) {
+        if (in.script[in.scriptNext].time <= now + 1e-4) {
             const auto& e = in.script[in.scriptNext++];
-            auto kind = e.kind == ScriptedPointerEvent::Kind::Down ? PendingEvent::Kind::Down
+            auto kind = e.kind == ScriptedPointerEvent::Kind::Down   ? PendingEvent::Kind::Down
                         : e.kind == ScriptedPointerEvent::Kind::Move ? PendingEvent::Kind::Move
                                                                      : PendingEvent::Kind::Up;
             in.pending.push_back({kind, 0, e.position, true});
         }
     }
 
-    // Last frame's ended touches go; the rest advance their phase.
-    std::erase_if(in.slots, [](const TouchSlot& s) { return !s.down && !s.pendingUp && !s.endedThisFrame; });
-    for (auto& s : in.slots) {
-        if (s.endedThisFrame) continue;
-        if (s.pendingUp) {
-            s.pendingUp = false;
-            s.endedThisFrame = true;
-        } else if (s.touch.phase == TouchPhase::Began || s.touch.phase == TouchPhase::Moved ||
-                   s.touch.phase == TouchPhase::Stationary) {
-            s.touch.phase = TouchPhase::Stationary;
-        }
-    }
-    for (auto& s : in.slots)
-        if (s.endedThisFrame) s.endedThisFrame = false, s.down = false, s.pendingUp = false, s.touch.phase = TouchPhase::Canceled;
-    std::erase_if(in.slots, [](const TouchSlot& s) { return s.touch.phase == TouchPhase::Canceled; });
+    // Touches shown as ended last frame are gone now.
+    std::erase_if(in.slots, [](const TouchSlot& t) { return t.reported == TouchPhase::Ended; });
 
-    in.mouseDown = in.mouseUp = false;
     in.mouseDownPending = in.mouseUpPending = false;
-    for (auto& e : in.pending) Apply(e);
+    for (auto& e : in.pending)
+        Apply(e);
     in.pending.clear();
     in.mouseDown = in.mouseDownPending;
     in.mouseUp = in.mouseUpPending;
 
+    // A press and release between two frames still shows a Began frame before its Ended frame.
     in.frameTouches.clear();
-    for (auto& s : in.slots) {
-        Touch t = s.touch;
-        if (s.endedThisFrame) t.phase = TouchPhase::Ended;
-        else if (t.phase == TouchPhase::Stationary && !(t.position == s.lastFramePosition)) t.phase = TouchPhase::Moved;
-        t.deltaPosition = t.position - s.lastFramePosition;
-        s.lastFramePosition = t.position;
-        s.touch.phase = t.phase == TouchPhase::Ended ? TouchPhase::Stationary : t.phase;
+    for (auto& slot : in.slots) {
+        TouchPhase phase;
+        if (slot.isNew)
+            phase = TouchPhase::Began;
+        else if (slot.released)
+            phase = TouchPhase::Ended;
+        else
+            phase =
+                slot.touch.position == slot.lastFramePosition ? TouchPhase::Stationary : TouchPhase::Moved;
+        slot.isNew = false;
+        slot.reported = phase;
+        Touch t = slot.touch;
+        t.phase = phase;
+        t.deltaPosition = phase == TouchPhase::Began ? Vector2{} : t.position - slot.lastFramePosition;
+        slot.lastFramePosition = t.position;
         in.frameTouches.push_back(t);
     }
 }
 
-void Input::Reset() { I() = InputState{}; }
+void Input::Reset() {
+    I() = InputState{};
+}
 
 } // namespace Engine

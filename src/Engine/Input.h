@@ -23,7 +23,7 @@ struct ScriptedPointerEvent {
     enum class Kind { Down, Move, Up };
     float time = 0.0f; // seconds of unscaled time after the script starts
     Kind kind = Kind::Down;
-    Vector2 position;  // screen pixels, y up from the bottom
+    Vector2 position; // screen pixels, y up from the bottom
 };
 
 // Touches and the mouse, as the game reads them once per frame. The platform feeds pointer events

@@ -3,6 +3,7 @@
 #include "Engine/Application.h"
 #include "Engine/Behaviour.h"
 #include "Engine/Debug.h"
+#include "Engine/Input.h"
 #include "Engine/Routine.h"
 #include "Engine/SceneBuilder.h"
 #include "Engine/SceneManager.h"
@@ -248,6 +249,7 @@ void Runtime::RunFrame() {
 
     // Stage: input, scene loads, physics.
     s.onInput.Invoke();
+    Input::BeginFrame();
     SceneManager::ProcessPendingLoads();
     StartPending();
     FixedSteps();
@@ -317,6 +319,7 @@ void Runtime::Reset() {
         s.posted.clear();
     }
     RoutineRunner::Reset();
+    Input::Reset();
     s.destroyQueue.clear();
     s.delayed.clear();
     s.behaviours.clear();
