@@ -12,6 +12,9 @@ namespace Engine {
 // A component with a life: the frame loop calls its hooks while it is enabled and its object is
 // active in the hierarchy. Awake and OnEnable run when it first becomes active, Start before its
 // first Update, OnDisable and OnDestroy on the way out.
+class Collider2D;
+struct Collision2D;
+
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
@@ -29,6 +32,13 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
+
+    // Physics, after the step: on the behaviours of the collider's object and of its rigid body's
+    // object. Bodies and colliders may be changed or destroyed from here.
+    virtual void OnCollisionEnter2D(const Collision2D& collision) {}
+    virtual void OnCollisionExit2D(const Collision2D& collision) {}
+    virtual void OnTriggerEnter2D(Collider2D* other) {}
+    virtual void OnTriggerExit2D(Collider2D* other) {}
 
     // Runs the routine to its first wait now; it then resumes from the frame loop until it ends,
     // this behaviour is destroyed or its object is deactivated.
