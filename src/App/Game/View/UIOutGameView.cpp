@@ -10,12 +10,8 @@ namespace App::Game::View {
 
 void UIOutGameView::Awake() {
     if (_btnRetry)
-        _btnRetry->OnClickAsObservable().Subscribe([this] { _retrySubject.OnNext(); }).AddTo(_disposables);
+        _btnRetry->OnClickAsObservable().Subscribe([this] { _retrySubject.OnNext(); }).AddTo(this);
     Hide();
-}
-
-void UIOutGameView::OnDestroy() {
-    _disposables.Dispose();
 }
 
 void UIOutGameView::Fields(Engine::FieldVisitor& visitor) {

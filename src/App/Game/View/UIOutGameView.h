@@ -3,7 +3,6 @@
 #include "App/Game/View/Seam/IClickable.h"
 #include "Engine/Behaviour.h"
 #include "Engine/Ref.h"
-#include "Engine/Rx/CompositeDisposable.h"
 #include "Engine/Rx/Subject.h"
 
 namespace App::Game::View {
@@ -18,7 +17,6 @@ public:
     void HideRetry();
 
     void Awake() override;
-    void OnDestroy() override;
     void Fields(Engine::FieldVisitor& visitor) override;
 
 private:
@@ -26,7 +24,6 @@ private:
 
     Engine::Ref<Seam::IClickable> _btnRetry;
     Engine::Rx::Subject<Engine::Rx::Unit> _retrySubject;
-    Engine::Rx::CompositeDisposable _disposables;
 };
 
 } // namespace App::Game::View
