@@ -1,6 +1,7 @@
 #include "Engine/Audio/AudioClip.h"
 
 #include "Engine/Debug.h"
+#include "Engine/Resources.h"
 
 #include <algorithm>
 #include <atomic>
@@ -172,6 +173,19 @@ private:
     std::string_view _name;
     std::span<const std::uint8_t> _bytes;
 };
+
+// Content names clips by path without the extension ("Audio/Music" is content/Audio/Music.wav).
+[[maybe_unused]] const bool g_loaderRegistered = [] {
+    Resources::RegisterLoader<AudioClip>([](const std::string& path) -> std::shared_ptr<AudioClip> {
+        const std::string file = Resources::ResolveFile(path.ends_with(".wav") ? path : path + ".wav");
+        if (file.empty()) {
+            Debug::LogError("AudioClip '" + path + "': no such .wav file under the content directory");
+            return nullptr;
+        }
+        return AudioClip::LoadWav(file);
+    });
+    return true;
+}();
 
 } // namespace
 

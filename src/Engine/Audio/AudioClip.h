@@ -12,6 +12,7 @@ namespace Engine {
 
 // A sound held in memory as float PCM in [-1, 1], frames interleaved (left, right for stereo).
 // Clips are immutable once made, so they can be shared between sources and backends.
+// As an asset, Resources::Load<AudioClip>("Audio/Music") reads content/Audio/Music.wav.
 class AudioClip {
 public:
     static constexpr int kDefaultSampleRate = 44100;

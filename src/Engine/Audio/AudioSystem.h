@@ -13,7 +13,7 @@ public:
     // Null goes back to a fresh silent backend. Voices of the old backend end with it.
     static void SetBackend(std::unique_ptr<IAudioBackend> backend);
     static IAudioBackend& Backend();
-    // Called by the frame loop once a frame with unscaled time.
+    // Run by the frame loop in its services stage with the unscaled delta; tests may call it directly.
     static void Update(float unscaledDelta);
 };
 

@@ -1,6 +1,7 @@
 #include "Engine/Audio/AudioClip.h"
 
 #include "Engine/Debug.h"
+#include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +19,6 @@ using namespace Engine;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Collects log lines for the life of the fixture and keeps them off the console.
-class LogCapture {
-public:
-    LogCapture() {
-        _old = Debug::SetSink([this](LogType, std::string_view line) { lines.emplace_back(line); });
-        Debug::SetEchoToStderr(false);
-    }
-    ~LogCapture() {
-        Debug::SetSink(_old);
-        Debug::SetEchoToStderr(true);
-    }
-    std::vector<std::string> lines;
-
-private:
-    Debug::Sink _old;
-};
 
 void Put16(Bytes& b, std::size_t at, std::uint16_t v) {
     b[at] = static_cast<std::uint8_t>(v);
@@ -78,7 +62,7 @@ Bytes Floats(const std::vector<float>& v) {
 } // namespace
 
 TEST(AudioClip, FromSamplesChecksTheLayout) {
-    LogCapture log;
+    Tests::LogCapture log;
     auto stereo = AudioClip::FromSamples("s", {0, 0, 0.5f, -0.5f, 1, 1}, 2, 22050);
     ASSERT_TRUE(stereo);
     EXPECT_EQ(stereo->FrameCount(), 3u);
@@ -88,8 +72,8 @@ TEST(AudioClip, FromSamplesChecksTheLayout) {
     EXPECT_FALSE(AudioClip::FromSamples("odd", {0, 0, 0}, 2));
     EXPECT_FALSE(AudioClip::FromSamples("three", {0, 0, 0}, 3));
     EXPECT_FALSE(AudioClip::FromSamples("rate", {0}, 1, 0));
-    ASSERT_EQ(log.lines.size(), 3u);
-    EXPECT_NE(log.lines[0].find("'odd'"), std::string::npos);
+    ASSERT_EQ(log.Lines().size(), 3u);
+    EXPECT_NE(log.Lines()[0].find("'odd'"), std::string::npos);
 }
 
 TEST(AudioClip, SixteenBitRoundTrip) {
@@ -130,7 +114,7 @@ TEST(AudioClip, LoadsFloatAndExtensibleFilesSkippingOtherChunks) {
 }
 
 TEST(AudioClip, LoadWavNamesTheClipAndTheFailingFile) {
-    LogCapture log;
+    Tests::LogCapture log;
     const auto dir = std::filesystem::temp_directory_path();
     const std::string good = (dir / "inkguard_clip_test_Chime.wav").string();
     ASSERT_TRUE(AudioClip::FromSamples("x", {0.1f, 0.2f})->SaveWav(good));
@@ -141,8 +125,8 @@ TEST(AudioClip, LoadWavNamesTheClipAndTheFailingFile) {
 
     const std::string missing = (dir / "inkguard_no_such_clip.wav").string();
     EXPECT_FALSE(AudioClip::LoadWav(missing));
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find(missing), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find(missing), std::string::npos) << log.Lines()[0];
 }
 
 TEST(AudioClip, RejectsBrokenFilesWithAReason) {
@@ -177,31 +161,32 @@ TEST(AudioClip, RejectsBrokenFilesWithAReason) {
          "whole number of frames"},
     };
     for (const Case& c : cases) {
-        LogCapture log;
+        Tests::LogCapture log;
         EXPECT_FALSE(AudioClip::LoadWavFromMemory("broken.wav", c.bytes)) << c.what;
-        ASSERT_EQ(log.lines.size(), 1u) << c.what;
-        EXPECT_NE(log.lines[0].find("'broken.wav'"), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << c.what << ": " << log.lines[0];
+        ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+        EXPECT_NE(log.Lines()[0].find("'broken.wav'"), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find(c.reason), std::string::npos) << c.what << ": " << log.Lines()[0];
     }
     // A data chunk that claims more bytes than the file holds.
-    LogCapture log;
+    Tests::LogCapture log;
     Bytes lying = Riff({{"fmt ", Fmt(1, 1, 44100, 16)}, {"data", pcm}});
     Put32(lying, lying.size() - pcm.size() - 4, 0xFFFFFFF0u);
     EXPECT_FALSE(AudioClip::LoadWavFromMemory("broken.wav", lying));
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("past the end"), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("past the end"), std::string::npos) << log.Lines()[0];
 }
 
 // Every truncation and many random corruptions of a valid file: never a crash or an overread
 // (the sanitizer build checks that), and every result is either null with a log line or a sound clip.
 TEST(AudioClip, SurvivesTruncatedAndCorruptedFiles) {
-    LogCapture log;
+    Tests::LogCapture log;
+    Debug::SetEchoToStderr(false); // thousands of expected lines
     const Bytes good = Riff({{"fmt ", Fmt(3, 2, 44100, 32)}, {"data", Floats({0.1f, 0.2f, 0.3f, 0.4f})}});
     auto check = [&](const Bytes& bytes) {
-        const std::size_t linesBefore = log.lines.size();
+        const std::size_t linesBefore = log.Lines().size();
         auto clip = AudioClip::LoadWavFromMemory("fuzz.wav", bytes);
         if (!clip) {
-            ASSERT_EQ(log.lines.size(), linesBefore + 1);
+            ASSERT_EQ(log.Lines().size(), linesBefore + 1);
             return;
         }
         ASSERT_TRUE(clip->Channels() == 1 || clip->Channels() == 2);
@@ -226,4 +211,5 @@ TEST(AudioClip, SurvivesTruncatedAndCorruptedFiles) {
         if (garbage.size() >= 12 && i % 2) std::memcpy(garbage.data(), "RIFF\0\0\0\0WAVE", 12);
         check(garbage);
     }
+    Debug::SetEchoToStderr(true);
 }

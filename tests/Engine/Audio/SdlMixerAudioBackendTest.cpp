@@ -3,6 +3,7 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/Audio/Synth.h"
 #include "Engine/Debug.h"
+#include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,19 @@ protected:
                  ("inkguard_audio_" + std::to_string(::getpid()) + "_" +
                   testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw"))
                     .string();
+        const char* driver = std::getenv("SDL_AUDIODRIVER");
+        _savedDriver = driver ? driver : "";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", _file.c_str(), 1);
     }
-    void TearDown() override { std::filesystem::remove(_file); }
+    void TearDown() override {
+        std::filesystem::remove(_file);
+        unsetenv("SDL_DISKAUDIOFILE");
+        if (_savedDriver.empty())
+            unsetenv("SDL_AUDIODRIVER");
+        else
+            setenv("SDL_AUDIODRIVER", _savedDriver.c_str(), 1);
+    }
 
     std::unique_ptr<SdlMixerAudioBackend> Open(int channels = SdlMixerAudioBackend::kDefaultChannels) {
         std::unique_ptr<IAudioBackend> backend = SdlMixerAudioBackend::Create(channels);
@@ -68,6 +78,7 @@ protected:
     }
 
     std::string _file;
+    std::string _savedDriver;
 };
 
 std::shared_ptr<AudioClip> Beep(float seconds, float amplitude = 0.8f) {
@@ -174,8 +185,7 @@ TEST_F(SdlMixerAudioBackendTest, DropsChunksOfClipsThatAreGone) {
 }
 
 TEST_F(SdlMixerAudioBackendTest, FallsBackToSilentWhenNoDeviceOpens) {
-    std::vector<std::string> lines;
-    auto old = Debug::SetSink([&](LogType, std::string_view line) { lines.emplace_back(line); });
+    Tests::LogCapture warnings(LogType::Warning);
     {
         auto first = Open();
         ASSERT_TRUE(first);
@@ -184,10 +194,10 @@ TEST_F(SdlMixerAudioBackendTest, FallsBackToSilentWhenNoDeviceOpens) {
     }
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     auto backend = SdlMixerAudioBackend::Create();
-    Debug::SetSink(old);
     auto* silent = dynamic_cast<SilentAudioBackend*>(backend.get());
     ASSERT_TRUE(silent);
     EXPECT_TRUE(silent->IsVoicePlaying(silent->PlayVoice(Beep(0.1f), 1, 1, false)));
+    const auto& lines = warnings.Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("already open"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("playing silently"), std::string::npos) << lines[1];
