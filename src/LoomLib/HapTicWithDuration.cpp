@@ -26,13 +26,20 @@ HapTicWithDuration* HapTicWithDuration::Create(kType type, float duration, Engin
 
 HapTicWithDuration::HapticCallback HapTicWithDuration::CallbackFor(kType type) {
     switch (type) {
-    case kType::Success: return [] { HapticManager::Notification(NotificationFeedback::Success); };
-    case kType::Warning: return [] { HapticManager::Notification(NotificationFeedback::Warning); };
-    case kType::Error: return [] { HapticManager::Notification(NotificationFeedback::Error); };
-    case kType::Light: return [] { HapticManager::Impact(ImpactFeedback::Light); };
-    case kType::Medium: return [] { HapticManager::Impact(ImpactFeedback::Midium); };
-    case kType::Heavy: return [] { HapticManager::Impact(ImpactFeedback::Heavy); };
-    case kType::Selection: return [] { HapticManager::Selection(); };
+    case kType::Success:
+        return [] { HapticManager::Notification(NotificationFeedback::Success); };
+    case kType::Warning:
+        return [] { HapticManager::Notification(NotificationFeedback::Warning); };
+    case kType::Error:
+        return [] { HapticManager::Notification(NotificationFeedback::Error); };
+    case kType::Light:
+        return [] { HapticManager::Impact(ImpactFeedback::Light); };
+    case kType::Medium:
+        return [] { HapticManager::Impact(ImpactFeedback::Midium); };
+    case kType::Heavy:
+        return [] { HapticManager::Impact(ImpactFeedback::Heavy); };
+    case kType::Selection:
+        return [] { HapticManager::Selection(); };
     }
     return nullptr;
 }

@@ -25,7 +25,9 @@ void HapTicWithInterval::Restart() {
     _mElapsedTime = 0.0f;
 }
 
-void HapTicWithInterval::Dispose() { Engine::Object::Destroy(GetSceneObject()); }
+void HapTicWithInterval::Dispose() {
+    Engine::Object::Destroy(GetSceneObject());
+}
 
 void HapTicWithInterval::SetType(kType type) {
     if (auto callback = HapTicWithDuration::CallbackFor(type)) _mHapticCallback = callback;

@@ -11,9 +11,13 @@ using HapticPlugin::NotificationFeedback;
 
 VibeHelper::VibeHelper() : _enable(DataStore::UserDataHelper::IsVibe()) {}
 
-bool VibeHelper::GetEnable() { return I()._enable.Value(); }
+bool VibeHelper::GetEnable() {
+    return I()._enable.Value();
+}
 
-void VibeHelper::SetEnable(bool flg) { I()._enable.SetValue(flg); }
+void VibeHelper::SetEnable(bool flg) {
+    I()._enable.SetValue(flg);
+}
 
 void VibeHelper::Toggle() {
     auto& enable = I()._enable;
@@ -21,13 +25,27 @@ void VibeHelper::Toggle() {
     DataStore::UserDataHelper::SetIsVibe(enable.Value());
 }
 
-void VibeHelper::Heavy() { _Impact(ImpactFeedback::Heavy); }
-void VibeHelper::Midium() { _Impact(ImpactFeedback::Midium); }
-void VibeHelper::Light() { _Impact(ImpactFeedback::Light); }
-void VibeHelper::Success() { _Notification(NotificationFeedback::Success); }
-void VibeHelper::Warning() { _Notification(NotificationFeedback::Warning); }
-void VibeHelper::Error() { _Notification(NotificationFeedback::Error); }
-void VibeHelper::Selection() { _Selection(); }
+void VibeHelper::Heavy() {
+    _Impact(ImpactFeedback::Heavy);
+}
+void VibeHelper::Midium() {
+    _Impact(ImpactFeedback::Midium);
+}
+void VibeHelper::Light() {
+    _Impact(ImpactFeedback::Light);
+}
+void VibeHelper::Success() {
+    _Notification(NotificationFeedback::Success);
+}
+void VibeHelper::Warning() {
+    _Notification(NotificationFeedback::Warning);
+}
+void VibeHelper::Error() {
+    _Notification(NotificationFeedback::Error);
+}
+void VibeHelper::Selection() {
+    _Selection();
+}
 
 void VibeHelper::_Impact(ImpactFeedback feedback) {
     if (GetEnable()) HapticManager::Impact(feedback);
