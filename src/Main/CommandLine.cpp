@@ -39,31 +39,48 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
             return true;
         };
         std::string v;
-        if (arg == "--headless") cl.headless = true;
-        else if (arg == "--dev") cl.dev = true;
-        else if (arg == "--help" || arg == "-h") cl.help = true;
+        if (arg == "--headless")
+            cl.headless = true;
+        else if (arg == "--dev")
+            cl.dev = true;
+        else if (arg == "--help" || arg == "-h")
+            cl.help = true;
         else if (arg == "--seconds") {
             float f;
-            if (value(v) && ToFloat(v, f) && f >= 0) cl.seconds = f;
-            else if (!v.empty()) cl.errors.push_back("--seconds needs a non-negative number, not '" + v + "'");
+            if (value(v) && ToFloat(v, f) && f >= 0)
+                cl.seconds = f;
+            else if (!v.empty())
+                cl.errors.push_back("--seconds needs a non-negative number, not '" + v + "'");
         } else if (arg == "--frames") {
             int n;
-            if (value(v) && ToInt(v, n) && n >= 0) cl.frames = n;
-            else if (!v.empty()) cl.errors.push_back("--frames needs a non-negative whole number, not '" + v + "'");
+            if (value(v) && ToInt(v, n) && n >= 0)
+                cl.frames = n;
+            else if (!v.empty())
+                cl.errors.push_back("--frames needs a non-negative whole number, not '" + v + "'");
         } else if (arg == "--stage") {
             int n;
-            if (value(v) && ToInt(v, n)) cl.stage = n;
-            else if (!v.empty()) cl.errors.push_back("--stage needs a whole number, not '" + v + "'");
-        } else if (arg == "--screenshot") value(cl.screenshot);
-        else if (arg == "--scene") value(cl.scene);
-        else if (arg == "--data-dir") value(cl.dataDir);
-        else if (arg == "--content-dir") value(cl.contentDir);
-        else if (arg == "--base-url") value(cl.baseUrl);
-        else if (arg == "--deeplink") value(cl.deeplink);
-        else if (arg == "--stroke") value(cl.stroke);
+            if (value(v) && ToInt(v, n))
+                cl.stage = n;
+            else if (!v.empty())
+                cl.errors.push_back("--stage needs a whole number, not '" + v + "'");
+        } else if (arg == "--screenshot")
+            value(cl.screenshot);
+        else if (arg == "--scene")
+            value(cl.scene);
+        else if (arg == "--data-dir")
+            value(cl.dataDir);
+        else if (arg == "--content-dir")
+            value(cl.contentDir);
+        else if (arg == "--base-url")
+            value(cl.baseUrl);
+        else if (arg == "--deeplink")
+            value(cl.deeplink);
+        else if (arg == "--stroke")
+            value(cl.stroke);
         else if (arg == "--report") {
             if (value(cl.report) && cl.report != "json") cl.errors.push_back("--report knows only 'json'");
-        } else cl.errors.push_back("unknown option '" + std::string(arg) + "'");
+        } else
+            cl.errors.push_back("unknown option '" + std::string(arg) + "'");
     }
     return cl;
 }

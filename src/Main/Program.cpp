@@ -33,8 +33,8 @@ bool Program::Configure() {
 bool Program::LoadFirstScene() {
     std::string scene = _cl.scene.empty() ? kDefaultScene : _cl.scene;
     if (!Engine::SceneManager::SceneExists(scene)) {
-        std::fprintf(stderr, "inkguard: scene '%s' does not exist (looked for Scenes/%s.json in %s)\n", scene.c_str(),
-                     scene.c_str(), Engine::Application::ContentPath().c_str());
+        std::fprintf(stderr, "inkguard: scene '%s' does not exist (looked for Scenes/%s.json in %s)\n",
+                     scene.c_str(), scene.c_str(), Engine::Application::ContentPath().c_str());
         return false;
     }
     auto op = Engine::SceneManager::LoadSceneAsync(scene);

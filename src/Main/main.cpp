@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.errors.empty()) {
-        for (auto& e : cl.errors) std::fprintf(stderr, "inkguard: %s\n", e.c_str());
+        for (auto& e : cl.errors)
+            std::fprintf(stderr, "inkguard: %s\n", e.c_str());
         std::fputs(Main::CommandLine::Usage(), stderr);
         return 2;
     }

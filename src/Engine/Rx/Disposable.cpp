@@ -1,5 +1,6 @@
 #include "Engine/Rx/Disposable.h"
 
+#include "Engine/Behaviour.h"
 #include "Engine/Rx/CompositeDisposable.h"
 
 #include <utility>
@@ -35,6 +36,23 @@ void Disposable::Dispose() const {
 
 bool Disposable::IsDisposed() const {
     return !_state || _state->disposed;
+}
+
+namespace {
+struct OwnedDisposable final : IDisposable {
+    explicit OwnedDisposable(Disposable d) : disposable(std::move(d)) {}
+    void Dispose() override { disposable.Dispose(); }
+    Disposable disposable;
+};
+} // namespace
+
+Disposable Disposable::AddTo(Behaviour* owner) const {
+    if (!owner) {
+        Dispose();
+        return *this;
+    }
+    owner->AddOwned(std::make_shared<OwnedDisposable>(*this));
+    return *this;
 }
 
 Disposable Disposable::AddTo(CompositeDisposable& bag) const {

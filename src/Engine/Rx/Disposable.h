@@ -5,6 +5,10 @@
 #include <functional>
 #include <memory>
 
+namespace Engine {
+class Behaviour;
+}
+
 namespace Engine::Rx {
 
 class CompositeDisposable;
@@ -26,7 +30,8 @@ public:
 
     // Hands the subscription to a bag that ends it with its owner; returns this handle.
     Disposable AddTo(CompositeDisposable& bag) const;
-    // Owners other than a bag (scene components) declare their AddTo overloads here as well.
+    // Ties the subscription to a scene component: it ends when the component is destroyed.
+    Disposable AddTo(Behaviour* owner) const;
 
 private:
     struct State;
