@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Game/Const/kPlayerType.h"
+#include "App/Game/Const/InGameEnums.h"
 #include "Engine/Behaviour.h"
 #include "Engine/DI/IInjectable.h"
 #include "Engine/Math/Vector3.h"
