@@ -40,7 +40,7 @@ using Location = App::Game::Const::kLocationType;
 namespace {
 
 // The stage scene's objects as a template: input, dispatchers with their containers, the overlay
-// with its retry button, the fingers, the clear particles, the camera and the sound manager.
+// with its retry button, the fingers, the clear particles and the camera; the sound manager beside it.
 constexpr const char* kRig = R"({"name": "Rig", "children": [
     {"name": "Input", "components": [{"type": "FakeUserInput"}]},
     {"name": "Stages", "components": [{"type": "StageDispatcher", "_container": "Stages"}]},
@@ -55,9 +55,9 @@ constexpr const char* kRig = R"({"name": "Rig", "children": [
     {"name": "Tutorial", "components": [{"type": "TutorialFingerView"}]},
     {"name": "OutGame", "components": [{"type": "UIOutGameView", "_btnRetry": "OutGame/Retry"}],
      "children": [{"name": "Retry", "components": [{"type": "FakeClickable"}]}]},
-    {"name": "Finger", "components": [{"type": "DebugFingerView", "_camera": "Camera"}]},
-    {"name": "Sound", "components": [{"type": "AudioSource"}, {"type": "SEPlayer", "defaultSource": "Sound"},
-                                     {"type": "SoundManager", "_sePlayer": "Sound"}]}]})";
+    {"name": "Finger", "components": [{"type": "DebugFingerView", "_camera": "Camera"}]}]})";
+constexpr const char* kSound = R"({"name": "Sound", "components": [{"type": "AudioSource"},
+    {"type": "SEPlayer", "defaultSource": "."}, {"type": "SoundManager", "_sePlayer": "."}]})";
 
 class GamePresenterTest : public Tests::PrefsFixture {
 protected:
@@ -79,6 +79,7 @@ protected:
         WriteContent("Player/Boy.json", R"({"name": "Boy"})");
         WriteContent("Line.json", R"({"name": "Line", "components": [{"type": "FakeDrawLineView"}]})");
         WriteContent("Rig.json", kRig);
+        WriteContent("Sound.json", kSound);
         WriteContent("Scenes/InGame.json", R"({"objects": []})");
     }
     void TearDown() override {
@@ -102,6 +103,7 @@ protected:
     void Build(bool singleScene = false) {
         Engine::SceneManager::CreateScene("InGame");
         if (!singleScene) Engine::SceneManager::CreateScene("Game");
+        Engine::Instantiate(Engine::Resources::LoadTemplate("Sound"));
         _rig = Engine::Instantiate(Engine::Resources::LoadTemplate("Rig"));
         ASSERT_TRUE(_rig);
         _input = Find<FakeUserInput>("Input");
