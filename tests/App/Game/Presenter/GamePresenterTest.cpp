@@ -372,12 +372,16 @@ TEST_F(GamePresenterTest, OverlayFeedbackAndParticlesFollowTheOutcome) {
     }
     TearDown();
     SetUp();
+    // The check finds the player hurt: the death it forces comes back as a signal and is ignored.
     Build();
-    Down();
-    World::I().player->Die();
+    World::I().checkDead = true;
+    Line();
+    Engine::Runtime::RunSeconds(5.1f);
     EXPECT_FALSE(Object("OutGame")->ActiveSelf());
     EXPECT_EQ(HapticService::NotificationCount(N::Error), 1);
-    EXPECT_EQ(World::I().journal, (std::vector<std::string>{"stage TouchStart", "player ForceDead"}));
+    EXPECT_EQ(World::I().journal,
+              (std::vector<std::string>{"stage TouchStart", "player DrawStart", "stage PlayStart",
+                                        "player PlayStart", "player ForceDead"}));
 }
 
 TEST_F(GamePresenterTest, DebugFingerFollowsTheTouchWhenAsked) {
