@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Engine/Math/Color.h"
+#include "Engine/Math/Vector2.h"
+#include "Engine/Rendering/Affine2D.h"
+#include "Engine/Rendering/Framebuffer.h"
+#include "Engine/Rendering/PixelRect.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Engine::Rendering {
+
+class Path;
+
+// Draws anti-aliased shapes into a framebuffer. Coordinates are float pixels, y down; pixel
+// (x, y) covers [x, x + 1) x [y, y + 1).
+//
+// Filling uses the non-zero winding rule. Each pixel row is sampled on 16 sub-rows, and along
+// each sub-row the covered span is measured exactly, so edges get smooth partial coverage.
+// Colours are blended source-over with straight alpha. Non-finite points are dropped; nothing
+// here fails on degenerate input, it just draws less.
+class Rasterizer {
+public:
+    static constexpr int SubRows = 16;
+
+    explicit Rasterizer(Framebuffer& target);
+
+    Framebuffer& Target() const { return *_target; }
+    // Also resets the clip rectangle.
+    void SetTarget(Framebuffer& target);
+
+    // Drawing is limited to this rectangle, always within the target.
+    PixelRect ClipRect() const { return _clip; }
+    void SetClipRect(PixelRect clip);
+    void ResetClipRect();
+
+    void FillPath(const Path& path, Color color, const Affine2D& transform = Affine2D::Identity());
+    // Colour from top at framebuffer row topY to bottom at bottomY, held beyond them; lightly
+    // dithered so that soft skies show no bands.
+    void FillPathVerticalGradient(const Path& path, float topY, Color top, float bottomY, Color bottom,
+                                  const Affine2D& transform = Affine2D::Identity());
+    // The whole clip rectangle.
+    void FillVerticalGradient(float topY, Color top, float bottomY, Color bottom);
+
+    // A triangle mesh in one colour; triangles sharing an edge meet without a seam.
+    void FillTriangles(std::span<const Vector2> vertices, std::span<const int> indices, Color color,
+                       const Affine2D& transform = Affine2D::Identity());
+    // Per-vertex colours (one per vertex, multiplied by tint), interpolated across each triangle.
+    // With the wrong number of colours it draws in tint alone.
+    void FillTriangles(std::span<const Vector2> vertices, std::span<const int> indices,
+                       std::span<const Color> vertexColors, Color tint,
+                       const Affine2D& transform = Affine2D::Identity());
+
+    // An 8-bit coverage mask (0 = nothing, 255 = full) with its top-left at pixel (x, y); used
+    // for glyphs.
+    void FillMask(int x, int y, int width, int height, const std::uint8_t* mask, int stride, Color color);
+
+private:
+    // y0 < y1; the edge counts for sample rows y0 <= y < y1.
+    struct Edge {
+        double x0, y0, y1, dxdy;
+        int winding;
+    };
+    struct Crossing {
+        float x;
+        int winding;
+    };
+
+    void BuildEdges(const Path& path, const Affine2D& transform);
+    void AddContourEdges(std::span<const Vector2> points, const Affine2D& transform);
+    void AddEdge(Vector2 a, Vector2 b);
+    template <class RowFn> void Scan(RowFn&& row);
+    void BlendRowSolid(int y, int x0, int x1, const float* cover, Color color);
+
+    Framebuffer* _target;
+    PixelRect _clip;
+    std::vector<Edge> _edges;
+    std::vector<int> _active;
+    std::vector<Crossing> _crossings;
+    std::vector<float> _cover;
+    std::vector<Vector2> _contour;
+    std::vector<float> _accum;
+};
+
+} // namespace Engine::Rendering
