@@ -155,42 +155,59 @@ void Path::AddRing(Vector2 center, float innerRadius, float outerRadius) {
     std::reverse(_points.begin() + static_cast<std::ptrdiff_t>(holeStart), _points.end());
 }
 
-void Path::AddPositive(std::span<const Vector2> points) {
-    float area = SignedArea2(points);
-    if (!(area != 0.0f)) return;
-    _starts.push_back(static_cast<int>(_points.size()));
-    if (area > 0.0f)
-        _points.insert(_points.end(), points.begin(), points.end());
-    else
-        _points.insert(_points.end(), points.rbegin(), points.rend());
-}
-
-void Path::AddJoin(Vector2 p, Vector2 dirIn, Vector2 dirOut, float half, Join join) {
+void Path::AddJoin(std::vector<Vector2>& side, Vector2 p, Vector2 dirIn, Vector2 dirOut, float offset,
+                   Join join) const {
+    const float half = std::fabs(offset);
+    const float sign = offset > 0.0f ? 1.0f : -1.0f;
+    const Vector2 outIn = LeftNormal(dirIn) * sign, outOut = LeftNormal(dirOut) * sign;
+    const Vector2 end = p + outOut * half;
     float cross = Vector2::Cross(dirIn, dirOut);
     float dot = Vector2::Dot(dirIn, dirOut);
-    if (dot > 0.0f && std::fabs(cross) < 1e-6f) return; // straight on: the two quads already meet
-    // The gap to fill opens on the side away from the turn.
-    float side = cross > 0.0f ? -1.0f : 1.0f;
-    Vector2 outIn = LeftNormal(dirIn) * side, outOut = LeftNormal(dirOut) * side;
-    float turn = std::fabs(std::atan2(cross, dot)) * -side;
-    if (join == Join::Round) {
-        float a = AngleOf(outIn);
-        AddArc(p, 0.0f, half, a, a + turn);
+    if (dot > 0.0f && std::fabs(cross) < 1e-6f) { // straight on
+        side.push_back(end);
         return;
     }
-    Vector2 a = p + outIn * half, b = p + outOut * half;
+    // The path turns towards +normal when cross > 0, so that side is the inner one. The inner
+    // side goes through the joint itself: those extra edges lie inside the line and only add to
+    // the winding of what is already covered.
+    const float outerSign = cross > 0.0f ? -1.0f : 1.0f;
+    if (sign != outerSign) {
+        side.push_back(p);
+        side.push_back(end);
+        return;
+    }
+    if (join == Join::Round) {
+        float turn = std::fabs(std::atan2(cross, dot)) * -sign;
+        float a0 = AngleOf(outIn);
+        int n = std::max(Segments(half, turn), 1);
+        for (int k = 1; k < n; ++k) {
+            float t = a0 + turn * static_cast<float>(k) / static_cast<float>(n);
+            side.push_back({p.x + half * std::cos(t), p.y + half * std::sin(t)});
+        }
+        side.push_back(end);
+        return;
+    }
     Vector2 bisector = (outIn + outOut).Normalized();
     float cosHalf = Vector2::Dot(bisector, outIn);
     constexpr float MiterLimit = 4.0f; // in half-widths
-    if (cosHalf * MiterLimit >= 1.0f) {
-        const Vector2 quad[4] = {p, a, p + bisector * (half / cosHalf), b};
-        AddPositive(quad);
-    } else {
-        const Vector2 tri[3] = {p, a, b};
-        AddPositive(tri);
+    if (cosHalf * MiterLimit >= 1.0f) side.push_back(p + bisector * (half / cosHalf));
+    side.push_back(end);
+}
+
+void Path::AddCapArc(std::vector<Vector2>& out, Vector2 p, Vector2 from, float half) const {
+    // Half a turn clockwise from `from`, which passes the line's continuation beyond p.
+    float a0 = AngleOf(from);
+    int n = std::max(Segments(half, Mathf::PI), 2);
+    for (int k = 1; k < n; ++k) {
+        float t = a0 - Mathf::PI * static_cast<float>(k) / static_cast<float>(n);
+        out.push_back({p.x + half * std::cos(t), p.y + half * std::sin(t)});
     }
 }
 
+// The outline is one contour (two for a closed line): the left side forward, the right side
+// back, with joins and caps on the way. Its winding equals the sum of one quad per segment and a
+// wedge per outer joint, all wound alike, so the non-zero fill is their union wherever the line
+// overlaps itself, while the scan sees only the outline's edges.
 void Path::AddPolyline(std::span<const Vector2> points, float width, Join join, Cap cap, bool closed) {
     float half = std::fabs(width) * 0.5f;
     if (!(half > 0.0f) || !std::isfinite(half)) return;
@@ -206,34 +223,59 @@ void Path::AddPolyline(std::span<const Vector2> points, float width, Join join, 
         if (cap == Cap::Round) AddCircle(pts[0], half);
         return;
     }
-    size_t n = pts.size();
-    size_t segments = closed && n > 2 ? n : n - 1;
-    for (size_t i = 0; i < segments; ++i) {
-        Vector2 a = pts[i], b = pts[(i + 1) % n];
-        Vector2 off = LeftNormal((b - a).Normalized()) * half;
-        const Vector2 quad[4] = {a + off, b + off, b - off, a - off};
-        AddPositive(quad);
-    }
+    const size_t n = pts.size();
+    const bool loop = closed && n > 2;
+    const size_t segments = loop ? n : n - 1;
     auto dir = [&](size_t i) { return (pts[(i + 1) % n] - pts[i]).Normalized(); };
-    for (size_t i = 1; i < segments; ++i)
-        AddJoin(pts[i], dir(i - 1), dir(i), half, join);
-    if (segments == n) {
-        AddJoin(pts[0], dir(n - 1), dir(0), half, join);
-    } else if (cap == Cap::Round) {
-        float a0 = AngleOf(LeftNormal(dir(0)));
-        AddArc(pts[0], 0.0f, half, a0, a0 + Mathf::PI);
-        float a1 = AngleOf(LeftNormal(dir(n - 2)));
-        AddArc(pts[n - 1], 0.0f, half, a1, a1 - Mathf::PI);
-    }
-}
 
-void Path::AddTriangles(std::span<const Vector2> vertices, std::span<const int> indices) {
-    const int count = static_cast<int>(vertices.size());
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        int i0 = indices[i], i1 = indices[i + 1], i2 = indices[i + 2];
-        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= count || i1 >= count || i2 >= count) continue;
-        const Vector2 tri[3] = {vertices[i0], vertices[i1], vertices[i2]};
-        AddPositive(tri);
+    auto buildSide = [&](std::vector<Vector2>& side, float offset) {
+        side.clear();
+        for (size_t i = 0; i < segments; ++i) {
+            Vector2 d = dir(i);
+            if (i == 0) {
+                if (loop)
+                    AddJoin(side, pts[0], dir(segments - 1), d, offset, join);
+                else
+                    side.push_back(pts[0] + LeftNormal(d) * offset);
+            } else {
+                AddJoin(side, pts[i], dir(i - 1), d, offset, join);
+            }
+            side.push_back(pts[(i + 1) % n] + LeftNormal(d) * offset);
+        }
+    };
+    std::vector<Vector2> left, right;
+    buildSide(left, half);
+    buildSide(right, -half);
+
+    const size_t first = _points.size();
+    _starts.push_back(static_cast<int>(first));
+    _points.insert(_points.end(), left.begin(), left.end());
+    if (loop) {
+        // Two loops: the right one backwards, so the band between them has winding 1.
+        _starts.push_back(static_cast<int>(_points.size()));
+        _points.insert(_points.end(), right.rbegin(), right.rend());
+    } else {
+        if (cap == Cap::Round) AddCapArc(_points, pts[n - 1], LeftNormal(dir(n - 2)), half);
+        _points.insert(_points.end(), right.rbegin(), right.rend());
+        if (cap == Cap::Round) AddCapArc(_points, pts[0], -LeftNormal(dir(0)), half);
+    }
+    // Wind like every other helper, so that unions with them work.
+    float area = SignedArea2(std::span<const Vector2>(_points).subspan(first));
+    if (loop) {
+        // Area of two contours: sum them separately (they are one span here).
+        size_t split = static_cast<size_t>(_starts.back());
+        std::span<const Vector2> all(_points);
+        area = SignedArea2(all.subspan(first, split - first)) + SignedArea2(all.subspan(split));
+    }
+    if (area < 0.0f) {
+        if (loop) {
+            size_t split = static_cast<size_t>(_starts.back());
+            std::reverse(_points.begin() + static_cast<std::ptrdiff_t>(first),
+                         _points.begin() + static_cast<std::ptrdiff_t>(split));
+            std::reverse(_points.begin() + static_cast<std::ptrdiff_t>(split), _points.end());
+        } else {
+            std::reverse(_points.begin() + static_cast<std::ptrdiff_t>(first), _points.end());
+        }
     }
 }
 

@@ -48,17 +48,16 @@ public:
     // last point to the first and has no caps.
     void AddPolyline(std::span<const Vector2> points, float width, Join join = Join::Round,
                      Cap cap = Cap::Round, bool closed = false);
-    // One contour per triangle, all wound the same way, so that a mesh fills as its union without
-    // seams. Triangles with an index out of range are skipped.
-    void AddTriangles(std::span<const Vector2> vertices, std::span<const int> indices);
-
     // Twice the signed area of a contour (positive for the winding the helpers use).
     static float SignedArea2(std::span<const Vector2> points);
 
 private:
     int Segments(float radius, float sweepRadians) const;
-    void AddPositive(std::span<const Vector2> points);
-    void AddJoin(Vector2 p, Vector2 dirIn, Vector2 dirOut, float half, Join join);
+    // Appends the points of one side of a line at a joint; offset is the signed distance along
+    // the left normal.
+    void AddJoin(std::vector<Vector2>& side, Vector2 p, Vector2 dirIn, Vector2 dirOut, float offset,
+                 Join join) const;
+    void AddCapArc(std::vector<Vector2>& out, Vector2 p, Vector2 from, float half) const;
 
     std::vector<Vector2> _points;
     std::vector<int> _starts;

@@ -17,14 +17,11 @@ class Path;
 // Draws anti-aliased shapes into a framebuffer. Coordinates are float pixels, y down; pixel
 // (x, y) covers [x, x + 1) x [y, y + 1).
 //
-// Filling uses the non-zero winding rule. Each pixel row is sampled on 16 sub-rows, and along
-// each sub-row the covered span is measured exactly, so edges get smooth partial coverage.
-// Colours are blended source-over with straight alpha. Non-finite points are dropped; nothing
-// here fails on degenerate input, it just draws less.
+// Filling uses the non-zero winding rule with exact-area anti-aliasing: a pixel half inside a
+// shape gets half its colour. Colours are blended source-over with straight alpha. Non-finite
+// points are dropped; nothing here fails on degenerate input, it just draws less.
 class Rasterizer {
 public:
-    static constexpr int SubRows = 16;
-
     explicit Rasterizer(Framebuffer& target);
 
     Framebuffer& Target() const { return *_target; }
@@ -44,7 +41,8 @@ public:
     // The whole clip rectangle.
     void FillVerticalGradient(float topY, Color top, float bottomY, Color bottom);
 
-    // A triangle mesh in one colour; triangles sharing an edge meet without a seam.
+    // A triangle mesh in one colour, filled as the union of its triangles whichever way each is
+    // wound; triangles sharing an edge meet without a seam.
     void FillTriangles(std::span<const Vector2> vertices, std::span<const int> indices, Color color,
                        const Affine2D& transform = Affine2D::Identity());
     // Per-vertex colours (one per vertex, multiplied by tint), interpolated across each triangle.
@@ -63,25 +61,39 @@ private:
         double x0, y0, y1, dxdy;
         int winding;
     };
-    struct Crossing {
-        float x;
-        int winding;
-    };
 
     void BuildEdges(const Path& path, const Affine2D& transform);
     void AddContourEdges(std::span<const Vector2> points, const Affine2D& transform);
-    void AddEdge(Vector2 a, Vector2 b);
-    template <class RowFn> void Scan(RowFn&& row);
-    void BlendRowSolid(int y, int x0, int x1, const float* cover, Color color);
+    // weight is the winding the edge adds going from a to b.
+    void AddEdge(Vector2 a, Vector2 b, int weight);
+    // Valid triangles in framebuffer pixels, each wound the positive way, without duplicates.
+    void CollectTriangles(std::span<const Vector2> vertices, std::span<const int> indices,
+                          const Affine2D& transform);
+    void FillEdges(Color color);
+    template <class RunFn, class CellsFn> void Scan(RunFn&& run, CellsFn&& cells);
+    std::uint32_t* RowPixels(int y) const;
 
     Framebuffer* _target;
     PixelRect _clip;
     std::vector<Edge> _edges;
+    struct CellRange {
+        int first, last;
+    };
     std::vector<int> _active;
-    std::vector<Crossing> _crossings;
+    std::vector<CellRange> _ranges;
     std::vector<float> _cover;
     std::vector<Vector2> _contour;
     std::vector<float> _accum;
+    struct Triangle {
+        int index[3];
+        Vector2 corner[3];
+    };
+    struct MeshEdge {
+        Vector2 a, b;
+        int weight;
+    };
+    std::vector<Triangle> _triangles;
+    std::vector<MeshEdge> _meshEdges;
 };
 
 } // namespace Engine::Rendering
