@@ -30,23 +30,34 @@ std::vector<Shape> BuildScene() {
         Shape s;
         Vector2 at = {uniform(0, 750), uniform(0, 1334)};
         switch (i % 5) {
-        case 0: s.path.AddCircle(at, uniform(10, 60)); break;
-        case 1: s.path.AddRoundedBox(at, {uniform(40, 220), uniform(30, 120)}, 16); break;
-        case 2: s.path.AddRing(at, 20, 28); break;
-        case 3: s.path.AddEllipse(at, {uniform(10, 50), uniform(10, 50)}); break;
+        case 0:
+            s.path.AddCircle(at, uniform(10, 60));
+            break;
+        case 1:
+            s.path.AddRoundedBox(at, {uniform(40, 220), uniform(30, 120)}, 16);
+            break;
+        case 2:
+            s.path.AddRing(at, 20, 28);
+            break;
+        case 3:
+            s.path.AddEllipse(at, {uniform(10, 50), uniform(10, 50)});
+            break;
         default: {
             std::vector<Vector2> pts;
-            for (int k = 0; k < 20; ++k) pts.push_back(at + Vector2(k * 8.0f, 20 * std::sin(k * 0.5f)));
+            for (int k = 0; k < 20; ++k)
+                pts.push_back(at + Vector2(k * 8.0f, 20 * std::sin(k * 0.5f)));
             s.path.AddPolyline(pts, 12);
         }
         }
         s.color = Color(uniform(0, 1), uniform(0, 1), uniform(0, 1), i % 3 == 0 ? 0.6f : 1.0f);
-        s.transform = Affine2D::Translation(at) * Affine2D::Rotation(uniform(0, 3)) * Affine2D::Translation(-at);
+        s.transform =
+            Affine2D::Translation(at) * Affine2D::Rotation(uniform(0, 3)) * Affine2D::Translation(-at);
         shapes.push_back(std::move(s));
     }
     Shape line;
     std::vector<Vector2> pts;
-    for (int k = 0; k <= 150; ++k) pts.push_back({100 + k * 3.5f, 700 + 120 * std::sin(k * 0.07f)});
+    for (int k = 0; k <= 150; ++k)
+        pts.push_back({100 + k * 3.5f, 700 + 120 * std::sin(k * 0.07f)});
     line.path.AddPolyline(pts, 18);
     line.color = Color(1.0f, 0.29f, 0.82f);
     shapes.push_back(std::move(line));
@@ -59,7 +70,8 @@ void BM_RasterFrame(benchmark::State& state) {
     std::vector<Shape> shapes = BuildScene();
     for (auto _ : state) {
         r.FillVerticalGradient(0, Color(0.5f, 0.8f, 0.95f), 1334, Color(0.9f, 0.97f, 1.0f));
-        for (const Shape& s : shapes) r.FillPath(s.path, s.color, s.transform);
+        for (const Shape& s : shapes)
+            r.FillPath(s.path, s.color, s.transform);
         benchmark::DoNotOptimize(frame.Data());
     }
 }
@@ -72,7 +84,8 @@ void BM_RasterFrameWithPaths(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<Shape> shapes = BuildScene();
         r.FillVerticalGradient(0, Color(0.5f, 0.8f, 0.95f), 1334, Color(0.9f, 0.97f, 1.0f));
-        for (const Shape& s : shapes) r.FillPath(s.path, s.color, s.transform);
+        for (const Shape& s : shapes)
+            r.FillPath(s.path, s.color, s.transform);
         benchmark::DoNotOptimize(frame.Data());
     }
 }
@@ -87,7 +100,8 @@ void BM_RasterMesh(benchmark::State& state) {
         v.push_back(c + Vector2(0, -9));
         v.push_back(c + Vector2(0, 9));
     }
-    for (int k = 0; k < 200; ++k) tris.insert(tris.end(), {2 * k, 2 * k + 2, 2 * k + 1, 2 * k + 1, 2 * k + 2, 2 * k + 3});
+    for (int k = 0; k < 200; ++k)
+        tris.insert(tris.end(), {2 * k, 2 * k + 2, 2 * k + 1, 2 * k + 1, 2 * k + 2, 2 * k + 3});
     Framebuffer frame(750, 1334);
     Rasterizer r(frame);
     for (auto _ : state) {

@@ -47,8 +47,8 @@ SdlPlatform::~SdlPlatform() {
 bool SdlPlatform::Initialize(int width, int height, const std::string& title) {
     if (_window) return true;
     if (width <= 0 || height <= 0) {
-        Debug::LogError("SdlPlatform: bad framebuffer size " + std::to_string(width) + "x" +
-                        std::to_string(height));
+        Debug::ForceError("SdlPlatform: bad framebuffer size " + std::to_string(width) + "x" +
+                          std::to_string(height));
         return false;
     }
     // Touches arrive as finger events only, and the mouse as mouse events only, so that nothing
@@ -56,8 +56,8 @@ bool SdlPlatform::Initialize(int width, int height, const std::string& title) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(Subsystems) != 0) {
-        Debug::LogError(std::string("SdlPlatform: no display available (") + SDL_GetError() +
-                        "); run with --headless to render offscreen");
+        Debug::ForceError(std::string("SdlPlatform: no display available (") + SDL_GetError() +
+                          "); run with --headless to render offscreen");
         return false;
     }
     _sdlStarted = true;
@@ -66,7 +66,7 @@ bool SdlPlatform::Initialize(int width, int height, const std::string& title) {
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
-        Debug::LogError(std::string("SdlPlatform: cannot open a window: ") + SDL_GetError());
+        Debug::ForceError(std::string("SdlPlatform: cannot open a window: ") + SDL_GetError());
         Shutdown();
         return false;
     }
@@ -75,7 +75,7 @@ bool SdlPlatform::Initialize(int width, int height, const std::string& title) {
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
     if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     if (!_renderer) {
-        Debug::LogError(std::string("SdlPlatform: cannot create a renderer: ") + SDL_GetError());
+        Debug::ForceError(std::string("SdlPlatform: cannot create a renderer: ") + SDL_GetError());
         Shutdown();
         return false;
     }
@@ -172,7 +172,7 @@ void SdlPlatform::Present(const Rendering::Framebuffer& frame) {
         _textureWidth = _texture ? frame.Width() : 0;
         _textureHeight = _texture ? frame.Height() : 0;
         if (!_texture) {
-            Debug::LogError(std::string("SdlPlatform: cannot create the frame texture: ") + SDL_GetError());
+            Debug::ForceError(std::string("SdlPlatform: cannot create the frame texture: ") + SDL_GetError());
             return;
         }
     }

@@ -73,13 +73,13 @@ Font::Glyph RenderGlyph(TTF_Font* face, char32_t codePoint) {
 Font::Font(std::string path, bool syntheticBold)
     : _path(std::move(path)), _syntheticBold(syntheticBold), _impl(std::make_unique<Impl>()) {
     if (TTF_Init() != 0) {
-        Debug::LogError("Font: the font library did not start (" + std::string(TTF_GetError()) +
-                        "); no text");
+        Debug::ForceError("Font: the font library did not start (" + std::string(TTF_GetError()) +
+                          "); no text");
         return;
     }
     _impl->ttfStarted = true;
     _impl->probe = TTF_OpenFont(_path.c_str(), ProbeSize);
-    if (!_impl->probe) Debug::LogError("Font: cannot open '" + _path + "': " + TTF_GetError());
+    if (!_impl->probe) Debug::ForceError("Font: cannot open '" + _path + "': " + TTF_GetError());
 }
 
 Font::~Font() = default;

@@ -66,6 +66,18 @@ int Path::Segments(float radius, float sweepRadians) const {
     return static_cast<int>(std::clamp(std::max(wanted, least), 1.0f, 1024.0f));
 }
 
+void Path::AppendArc(std::vector<Vector2>& out, Vector2 center, float radius, float start, float sweep,
+                     int steps, bool withEnds) const {
+    // Inner corners slightly outside the curve make up for the area the chords cut off.
+    const float step = std::fabs(sweep) / static_cast<float>(steps);
+    const float grow = step > 1e-6f ? std::sqrt(step / std::sin(step)) : 1.0f;
+    for (int k = withEnds ? 0 : 1; k <= (withEnds ? steps : steps - 1); ++k) {
+        float t = start + sweep * static_cast<float>(k) / static_cast<float>(steps);
+        float r = k == 0 || k == steps ? radius : radius * grow;
+        out.push_back({center.x + r * std::cos(t), center.y + r * std::sin(t)});
+    }
+}
+
 void Path::AddCircle(Vector2 center, float radius) {
     AddEllipse(center, {radius, radius});
 }
@@ -74,9 +86,15 @@ void Path::AddEllipse(Vector2 center, Vector2 radii) {
     float rx = std::fabs(radii.x), ry = std::fabs(radii.y);
     int n = Segments(std::max(rx, ry), TwoPi);
     if (n < 3 || !(std::min(rx, ry) > 0.0f)) return;
+    // Corners slightly outside the curve give the polygon the ellipse's own area, so that
+    // flattening does not shrink it.
+    const float step = TwoPi / static_cast<float>(n);
+    const float grow = std::sqrt(step / std::sin(step));
+    rx *= grow;
+    ry *= grow;
     _starts.push_back(static_cast<int>(_points.size()));
     for (int i = 0; i < n; ++i) {
-        float t = TwoPi * static_cast<float>(i) / static_cast<float>(n);
+        float t = step * static_cast<float>(i);
         _points.push_back({center.x + rx * std::cos(t), center.y + ry * std::sin(t)});
     }
 }
@@ -104,13 +122,9 @@ void Path::AddRoundedBox(Vector2 center, Vector2 size, float cornerRadius) {
                                 {center.x - h.x + r, center.y - h.y + r},
                                 {center.x + h.x - r, center.y - h.y + r}};
     _starts.push_back(static_cast<int>(_points.size()));
-    for (int c = 0; c < 4; ++c) {
-        for (int i = 0; i <= n; ++i) {
-            float t =
-                Mathf::PI * 0.5f * (static_cast<float>(c) + static_cast<float>(i) / static_cast<float>(n));
-            _points.push_back({corners[c].x + r * std::cos(t), corners[c].y + r * std::sin(t)});
-        }
-    }
+    for (int c = 0; c < 4; ++c)
+        AppendArc(_points, corners[c], r, Mathf::PI * 0.5f * static_cast<float>(c), Mathf::PI * 0.5f, n,
+                  true);
 }
 
 void Path::AddArc(Vector2 center, float innerRadius, float outerRadius, float startRadians,
@@ -129,19 +143,13 @@ void Path::AddArc(Vector2 center, float innerRadius, float outerRadius, float st
     }
     int n = std::max(Segments(outer, sweep), 1);
     _starts.push_back(static_cast<int>(_points.size()));
-    for (int i = 0; i <= n; ++i) {
-        float t = startRadians + sweep * static_cast<float>(i) / static_cast<float>(n);
-        _points.push_back({center.x + outer * std::cos(t), center.y + outer * std::sin(t)});
-    }
+    AppendArc(_points, center, outer, startRadians, sweep, n, true);
     int m = inner > 0.0f ? std::max(Segments(inner, sweep), 1) : 0;
     if (m == 0) {
         _points.push_back(center);
         return;
     }
-    for (int i = m; i >= 0; --i) {
-        float t = startRadians + sweep * static_cast<float>(i) / static_cast<float>(m);
-        _points.push_back({center.x + inner * std::cos(t), center.y + inner * std::sin(t)});
-    }
+    AppendArc(_points, center, inner, startRadians + sweep, -sweep, m, true);
 }
 
 void Path::AddRing(Vector2 center, float innerRadius, float outerRadius) {
@@ -179,11 +187,7 @@ void Path::AddJoin(std::vector<Vector2>& side, Vector2 p, Vector2 dirIn, Vector2
     if (join == Join::Round) {
         float turn = std::fabs(std::atan2(cross, dot)) * -sign;
         float a0 = AngleOf(outIn);
-        int n = std::max(Segments(half, turn), 1);
-        for (int k = 1; k < n; ++k) {
-            float t = a0 + turn * static_cast<float>(k) / static_cast<float>(n);
-            side.push_back({p.x + half * std::cos(t), p.y + half * std::sin(t)});
-        }
+        AppendArc(side, p, half, a0, turn, std::max(Segments(half, turn), 1), false);
         side.push_back(end);
         return;
     }
@@ -196,12 +200,7 @@ void Path::AddJoin(std::vector<Vector2>& side, Vector2 p, Vector2 dirIn, Vector2
 
 void Path::AddCapArc(std::vector<Vector2>& out, Vector2 p, Vector2 from, float half) const {
     // Half a turn clockwise from `from`, which passes the line's continuation beyond p.
-    float a0 = AngleOf(from);
-    int n = std::max(Segments(half, Mathf::PI), 2);
-    for (int k = 1; k < n; ++k) {
-        float t = a0 - Mathf::PI * static_cast<float>(k) / static_cast<float>(n);
-        out.push_back({p.x + half * std::cos(t), p.y + half * std::sin(t)});
-    }
+    AppendArc(out, p, half, AngleOf(from), -Mathf::PI, std::max(Segments(half, Mathf::PI), 2), false);
 }
 
 // The outline is one contour (two for a closed line): the left side forward, the right side

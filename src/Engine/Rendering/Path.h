@@ -53,6 +53,9 @@ public:
 
 private:
     int Segments(float radius, float sweepRadians) const;
+    // Points along an arc in `steps` chords, its two ends included or not.
+    void AppendArc(std::vector<Vector2>& out, Vector2 center, float radius, float start, float sweep,
+                   int steps, bool withEnds) const;
     // Appends the points of one side of a line at a joint; offset is the signed distance along
     // the left normal.
     void AddJoin(std::vector<Vector2>& side, Vector2 p, Vector2 dirIn, Vector2 dirOut, float offset,

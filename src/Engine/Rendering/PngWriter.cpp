@@ -10,11 +10,11 @@ namespace Engine::Rendering {
 
 bool PngWriter::Write(const std::string& path, const Framebuffer& frame) {
     if (frame.IsEmpty()) {
-        Debug::LogError("PngWriter: nothing to write to '" + path + "': the framebuffer is empty");
+        Debug::ForceError("PngWriter: nothing to write to '" + path + "': the framebuffer is empty");
         return false;
     }
     if (stbi_write_png(path.c_str(), frame.Width(), frame.Height(), 4, frame.Data(), frame.Stride()) == 0) {
-        Debug::LogError("PngWriter: cannot write '" + path + "'");
+        Debug::ForceError("PngWriter: cannot write '" + path + "'");
         return false;
     }
     return true;

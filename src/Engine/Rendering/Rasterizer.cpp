@@ -160,9 +160,7 @@ bool Finite(Vector2 p) {
 
 } // namespace
 
-Rasterizer::Rasterizer(Framebuffer& target) : _target(&target) {
-    ResetClipRect();
-}
+Rasterizer::Rasterizer(Framebuffer& target) : _target(&target) {}
 
 void Rasterizer::SetTarget(Framebuffer& target) {
     _target = &target;
@@ -170,11 +168,22 @@ void Rasterizer::SetTarget(Framebuffer& target) {
 }
 
 void Rasterizer::SetClipRect(PixelRect clip) {
-    _clip = PixelRect::Intersect(clip, {0, 0, _target->Width(), _target->Height()});
+    _requestedClip = clip;
+    _hasClip = true;
 }
 
 void Rasterizer::ResetClipRect() {
-    _clip = {0, 0, _target->Width(), _target->Height()};
+    _hasClip = false;
+}
+
+PixelRect Rasterizer::ClipRect() const {
+    PixelRect whole{0, 0, _target->Width(), _target->Height()};
+    return _hasClip ? PixelRect::Intersect(_requestedClip, whole) : whole;
+}
+
+// The target may have been resized since the clip was set.
+void Rasterizer::UpdateClip() {
+    _clip = ClipRect();
 }
 
 // ---- edges -------------------------------------------------------------------------------
@@ -234,6 +243,7 @@ void Rasterizer::AddContourEdges(std::span<const Vector2> points, const Affine2D
 }
 
 void Rasterizer::BuildEdges(const Path& path, const Affine2D& transform) {
+    UpdateClip();
     _edges.clear();
     for (int i = 0; i < path.ContourCount(); ++i)
         AddContourEdges(path.Contour(i), transform);
@@ -286,10 +296,8 @@ namespace {
 // same fraction, 0 < cover <= 1, and cells(y, x0, x1, cover) for pixels the edges pass, whose
 // cover[x] (0 <= cover[x] <= 1) varies.
 //
-// Coverage is the exact area each row's edges enclose, with the winding numbers of overlapping
-// parts added and then held to 1, which is the non-zero rule wherever a pixel holds at most one
-// edge. Where edges of overlapping parts cross inside one pixel, that pixel can come out a little
-// more covered (same winding) or less (opposite winding) than the exact union.
+// Each row's cover is the exact area its edges enclose, winding numbers added (so that a
+// pixel's cover is |sum of windings over its area|), then held to 1.
 template <class RunFn, class CellsFn> void Rasterizer::Scan(RunFn&& run, CellsFn&& cells) {
     if (_edges.empty() || _clip.IsEmpty()) return;
     std::sort(_edges.begin(), _edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
@@ -452,6 +460,7 @@ void Rasterizer::FillPathVerticalGradient(const Path& path, float topY, Color to
 }
 
 void Rasterizer::FillVerticalGradient(float topY, Color top, float bottomY, Color bottom) {
+    UpdateClip();
     Path box;
     box.AddBox({_clip.x + _clip.width * 0.5f, _clip.y + _clip.height * 0.5f},
                {static_cast<float>(_clip.width), static_cast<float>(_clip.height)});
@@ -466,6 +475,7 @@ bool Before(Vector2 a, Vector2 b) {
 
 void Rasterizer::CollectTriangles(std::span<const Vector2> vertices, std::span<const int> indices,
                                   const Affine2D& transform) {
+    UpdateClip();
     _contour.clear();
     for (Vector2 v : vertices)
         _contour.push_back(transform.Apply(v));
@@ -608,6 +618,7 @@ void Rasterizer::FillTriangles(std::span<const Vector2> vertices, std::span<cons
 void Rasterizer::FillMask(int x, int y, int width, int height, const std::uint8_t* mask, int stride,
                           Color color) {
     if (!mask || width <= 0 || height <= 0) return;
+    UpdateClip();
     PixelRect area = PixelRect::Intersect({x, y, width, height}, _clip);
     if (area.IsEmpty()) return;
     Rgba c = ToRgba(color);

@@ -18,8 +18,10 @@ class Path;
 // (x, y) covers [x, x + 1) x [y, y + 1).
 //
 // Filling uses the non-zero winding rule with exact-area anti-aliasing: a pixel half inside a
-// shape gets half its colour. Colours are blended source-over with straight alpha. Non-finite
-// points are dropped; nothing here fails on degenerate input, it just draws less.
+// shape gets half its colour. Overlapping contours of one fill add up, held to full cover, so a
+// pixel where edges of two overlapping contours cross can come out slightly over- or
+// under-covered; everything else is exact. Colours are blended source-over with straight alpha.
+// Non-finite points are dropped; nothing here fails on degenerate input, it just draws less.
 class Rasterizer {
 public:
     explicit Rasterizer(Framebuffer& target);
@@ -28,8 +30,9 @@ public:
     // Also resets the clip rectangle.
     void SetTarget(Framebuffer& target);
 
-    // Drawing is limited to this rectangle, always within the target.
-    PixelRect ClipRect() const { return _clip; }
+    // Drawing is limited to this rectangle, within the target (also when the target is resized
+    // later). Without one the whole target is drawn to.
+    PixelRect ClipRect() const;
     void SetClipRect(PixelRect clip);
     void ResetClipRect();
 
@@ -72,18 +75,11 @@ private:
     void FillEdges(Color color);
     template <class RunFn, class CellsFn> void Scan(RunFn&& run, CellsFn&& cells);
     std::uint32_t* RowPixels(int y) const;
+    void UpdateClip();
 
-    Framebuffer* _target;
-    PixelRect _clip;
-    std::vector<Edge> _edges;
     struct CellRange {
         int first, last;
     };
-    std::vector<int> _active;
-    std::vector<CellRange> _ranges;
-    std::vector<float> _cover;
-    std::vector<Vector2> _contour;
-    std::vector<float> _accum;
     struct Triangle {
         int index[3];
         Vector2 corner[3];
@@ -92,6 +88,17 @@ private:
         Vector2 a, b;
         int weight;
     };
+
+    Framebuffer* _target;
+    PixelRect _requestedClip;
+    bool _hasClip = false;
+    PixelRect _clip; // of the current draw
+    std::vector<Edge> _edges;
+    std::vector<int> _active;
+    std::vector<CellRange> _ranges;
+    std::vector<float> _cover;
+    std::vector<Vector2> _contour;
+    std::vector<float> _accum;
     std::vector<Triangle> _triangles;
     std::vector<MeshEdge> _meshEdges;
 };
