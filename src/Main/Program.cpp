@@ -26,6 +26,8 @@ bool Program::Configure() {
     }
     if (!_cl.dataDir.empty()) Engine::Application::SetDataPath(_cl.dataDir);
     Engine::Application::SetDevelopmentBuild(_cl.dev || Engine::Application::IsDevelopmentBuild());
+    // The game logs only in development builds; engine faults are written regardless.
+    Engine::Debug::SetEnabled(Engine::Application::IsDevelopmentBuild());
     Engine::Runtime::SetClockMode(_cl.headless ? Engine::ClockMode::Simulated : Engine::ClockMode::Wall);
     return true;
 }
