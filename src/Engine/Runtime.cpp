@@ -5,11 +5,13 @@
 #include "Engine/Debug.h"
 #include "Engine/Input.h"
 #include "Engine/Routine.h"
+#include "Engine/Rx/Scheduler.h"
 #include "Engine/SceneBuilder.h"
 #include "Engine/SceneManager.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
 #include "Engine/Transform.h"
+#include "Engine/Tween/TweenManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -261,6 +263,8 @@ void Runtime::RunFrame() {
         if (b && b->_started && b->IsActiveAndEnabled()) b->Update();
     }
     RoutineRunner::Tick(false);
+    Rx::Scheduler::Tick(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    Tween::TweenManager::Tick(Time::DeltaTime(), Time::UnscaledDeltaTime());
     {
         std::lock_guard lock(s.postMutex);
         s.running.swap(s.posted);
@@ -319,6 +323,8 @@ void Runtime::Reset() {
         s.posted.clear();
     }
     RoutineRunner::Reset();
+    Rx::Scheduler::Reset();
+    Tween::TweenManager::KillAll();
     Input::Reset();
     s.destroyQueue.clear();
     s.delayed.clear();

@@ -1,0 +1,70 @@
+#include "Main/Program.h"
+
+#include "Engine/Application.h"
+#include "Engine/Debug.h"
+#include "Engine/PlayerPrefs.h"
+#include "Engine/Runtime.h"
+#include "Engine/SceneManager.h"
+#include "Engine/Time.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace Main {
+
+namespace {
+constexpr const char* kDefaultScene = "Demo";
+}
+
+bool Program::Configure() {
+    if (!_cl.contentDir.empty()) {
+        if (!std::filesystem::is_directory(_cl.contentDir)) {
+            std::fprintf(stderr, "inkguard: content directory '%s' does not exist\n", _cl.contentDir.c_str());
+            return false;
+        }
+        Engine::Application::SetContentPath(_cl.contentDir);
+    }
+    if (!_cl.dataDir.empty()) Engine::Application::SetDataPath(_cl.dataDir);
+    Engine::Application::SetDevelopmentBuild(_cl.dev || Engine::Application::IsDevelopmentBuild());
+    Engine::Runtime::SetClockMode(_cl.headless ? Engine::ClockMode::Simulated : Engine::ClockMode::Wall);
+    return true;
+}
+
+bool Program::LoadFirstScene() {
+    std::string scene = _cl.scene.empty() ? kDefaultScene : _cl.scene;
+    if (!Engine::SceneManager::SceneExists(scene)) {
+        std::fprintf(stderr, "inkguard: scene '%s' does not exist (looked for Scenes/%s.json in %s)\n",
+                     scene.c_str(), scene.c_str(), Engine::Application::ContentPath().c_str());
+        return false;
+    }
+    auto op = Engine::SceneManager::LoadSceneAsync(scene);
+    Engine::Runtime::RunFrame();
+    if (!op->IsDone() || !op->Error().empty()) {
+        std::fprintf(stderr, "inkguard: scene '%s' failed to load\n", scene.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Program::RunLoop() {
+    using Engine::Time;
+    auto keepRunning = [this] {
+        if (_cl.frames && Time::FrameCount() >= *_cl.frames) return false;
+        if (_cl.seconds && Time::UnscaledTime() >= *_cl.seconds - 1e-6f) return false;
+        return true;
+    };
+    if (_cl.headless && !_cl.frames && !_cl.seconds) _cl.seconds = 10.0f;
+    Engine::Runtime::Run(keepRunning);
+    return true;
+}
+
+int Program::Run() {
+    if (!Configure()) return 2;
+    if (!LoadFirstScene()) return 1;
+    RunLoop();
+    Engine::Runtime::Reset();
+    Engine::PlayerPrefs::Close();
+    return 0;
+}
+
+} // namespace Main
