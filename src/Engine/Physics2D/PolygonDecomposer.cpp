@@ -129,6 +129,36 @@ std::optional<Box2DHull> HullAsBox2D(std::span<const Vector2> points) {
 
 // ---- Input clean-up -----------------------------------------------------------------------------
 
+// Appends a point, first dropping the last one while it is collinear with its neighbours. Whether
+// the path runs straight on or turns back there, the winding number it gives every point of the
+// plane stays the same, so this is exact; the drawn line's outline shrinks by more than half.
+void AppendExact(Path& path, const IntPoint& p) {
+    while (!path.empty() && path.back() == p)
+        return;
+    while (path.size() >= 2 && Cross(path[path.size() - 2], path.back(), p) == 0) {
+        path.pop_back();
+        if (path.back() == p) return;
+    }
+    path.push_back(p);
+}
+
+// The same clean-up across the seam where the path closes.
+void CloseExact(Path& path) {
+    std::size_t first = 0;
+    for (bool changed = true; changed && path.size() - first >= 3;) {
+        changed = false;
+        const std::size_t n = path.size();
+        if (path[n - 1] == path[first] || Cross(path[n - 2], path[n - 1], path[first]) == 0) {
+            path.pop_back();
+            changed = true;
+        } else if (Cross(path[n - 1], path[first], path[first + 1]) == 0) {
+            ++first;
+            changed = true;
+        }
+    }
+    path.erase(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
 Paths ToIntegerPaths(std::span<const std::span<const Vector2>> paths, float scale) {
     Paths result;
     int dropped = 0;
@@ -143,12 +173,10 @@ Paths ToIntegerPaths(std::span<const std::span<const Vector2>> paths, float scal
                 ++dropped;
                 continue;
             }
-            IntPoint q(static_cast<cInt>(std::llround(x * kIntPerUnit)),
-                       static_cast<cInt>(std::llround(y * kIntPerUnit)));
-            if (out.empty() || out.back() != q) out.push_back(q);
+            AppendExact(out, IntPoint(static_cast<cInt>(std::llround(x * kIntPerUnit)),
+                                      static_cast<cInt>(std::llround(y * kIntPerUnit))));
         }
-        while (out.size() > 1 && out.front() == out.back())
-            out.pop_back();
+        CloseExact(out);
         if (out.size() >= 3) result.push_back(std::move(out));
     }
     if (dropped > 0)
@@ -157,9 +185,10 @@ Paths ToIntegerPaths(std::span<const std::span<const Vector2>> paths, float scal
     return result;
 }
 
+// Strictly simple output from Clipper costs time quadratic in the ring size, so rings are taken as
+// they come (they may touch themselves at a vertex) and split at those points here.
 bool Fill(const Paths& subject, const Path* clip, Paths& result) {
     ClipperLib::Clipper clipper;
-    clipper.StrictlySimple(true);
     try {
         clipper.AddPaths(subject, ClipperLib::ptSubject, true);
         if (clip) clipper.AddPath(*clip, ClipperLib::ptClip, true);
@@ -169,6 +198,87 @@ bool Fill(const Paths& subject, const Path* clip, Paths& result) {
         Debug::LogError(std::string("PolygonDecomposer: Clipper failed: ") + e.what());
         return false;
     }
+}
+
+struct PointHash {
+    std::size_t operator()(const IntPoint& p) const {
+        return std::hash<cInt>()(p.X) ^ (std::hash<cInt>()(p.Y) * 0x9E3779B97F4A7C15ull);
+    }
+};
+
+// Clipper's rings may touch themselves: pass a point twice, or pass a vertex of their own along an
+// edge. The second kind becomes the first by giving such edges that vertex.
+Path WithTouchingVertices(const Path& ring) {
+    const std::size_t n = ring.size();
+    std::vector<std::size_t> byX(n);
+    for (std::size_t i = 0; i < n; ++i)
+        byX[i] = i;
+    std::sort(byX.begin(), byX.end(), [&](std::size_t a, std::size_t b) { return ring[a].X < ring[b].X; });
+    std::vector<std::pair<std::size_t, std::size_t>> inserts; // (edge, vertex)
+    for (std::size_t e = 0; e < n; ++e) {
+        const IntPoint &a = ring[e], &b = ring[(e + 1) % n];
+        const cInt minX = std::min(a.X, b.X), maxX = std::max(a.X, b.X);
+        const cInt minY = std::min(a.Y, b.Y), maxY = std::max(a.Y, b.Y);
+        auto it = std::lower_bound(byX.begin(), byX.end(), minX,
+                                   [&](std::size_t i, cInt x) { return ring[i].X < x; });
+        for (; it != byX.end() && ring[*it].X <= maxX; ++it) {
+            const IntPoint& p = ring[*it];
+            if (p.Y < minY || p.Y > maxY || p == a || p == b || Cross(a, b, p) != 0) continue;
+            inserts.emplace_back(e, *it);
+        }
+    }
+    if (inserts.empty()) return ring;
+    std::sort(inserts.begin(), inserts.end(), [&](const auto& u, const auto& v) {
+        if (u.first != v.first) return u.first < v.first;
+        const IntPoint& a = ring[u.first];
+        const IntPoint &p = ring[u.second], &q = ring[v.second];
+        return std::abs(p.X - a.X) + std::abs(p.Y - a.Y) < std::abs(q.X - a.X) + std::abs(q.Y - a.Y);
+    });
+    Path out;
+    out.reserve(n + inserts.size());
+    std::size_t k = 0;
+    for (std::size_t e = 0; e < n; ++e) {
+        out.push_back(ring[e]);
+        for (; k < inserts.size() && inserts[k].first == e; ++k)
+            if (out.back() != ring[inserts[k].second]) out.push_back(ring[inserts[k].second]);
+    }
+    return out;
+}
+
+// Cuts a ring that touches itself into loops that pass no point twice. They keep the ring's edges,
+// so every point of the plane keeps its winding number; since the ring never crosses itself, each
+// loop is simple: an outer (counter-clockwise) or a hole (clockwise), possibly touching others.
+void SplitAtPinches(const Path& ring, Paths& out) {
+    const Path touching = WithTouchingVertices(ring);
+    Path stack;
+    stack.reserve(touching.size());
+    std::unordered_map<IntPoint, std::size_t, PointHash> at;
+    at.reserve(touching.size());
+    for (const IntPoint& p : touching) {
+        auto it = at.find(p);
+        if (it == at.end()) {
+            at.emplace(p, stack.size());
+            stack.push_back(p);
+            continue;
+        }
+        const std::size_t k = it->second;
+        if (stack.size() - k >= 3)
+            out.emplace_back(stack.begin() + static_cast<std::ptrdiff_t>(k), stack.end());
+        for (std::size_t i = k + 1; i < stack.size(); ++i)
+            at.erase(stack[i]);
+        stack.resize(k + 1);
+    }
+    if (stack.size() >= 3) out.push_back(std::move(stack));
+}
+
+// The non-zero fill of `subject` (within `clip`) as simple rings: counter-clockwise outers and
+// clockwise holes.
+bool FillSimple(const Paths& subject, const Path* clip, Paths& rings) {
+    Paths filled;
+    if (!Fill(subject, clip, filled)) return false;
+    for (const Path& ring : filled)
+        SplitAtPinches(ring, rings);
+    return true;
 }
 
 // ---- Holes --------------------------------------------------------------------------------------
@@ -223,16 +333,58 @@ std::vector<cInt> Stab(std::vector<std::pair<cInt, cInt>> spans, const std::vect
     return cuts;
 }
 
-// Splits a filled region (counter-clockwise outers, clockwise holes) into simple rings without holes.
-// A line through the inside of a hole joins the hole to the outside on both sides of the line, so
-// cutting the region into slabs along such lines removes every hole it crosses, exactly.
-// Holes are told by their turning only: Clipper's nesting of outers and holes is not reliable with
-// strictly simple output.
-void SplitAtHoles(const Paths& region, int depth, std::vector<Path>& out) {
+// Each hole with the smallest outer around it; every group starts with its outer. Nesting is worked
+// out here rather than taken from Clipper's PolyTree, which nests wrongly at times.
+std::vector<Paths> GroupHoles(Paths rings) {
+    std::vector<int> outers;
+    std::vector<double> areas(rings.size());
+    std::vector<ClipperLib::IntRect> bounds(rings.size());
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        areas[i] = ClipperLib::Area(rings[i]);
+        bounds[i] = Bounds(Paths{rings[i]});
+        if (areas[i] >= 0) outers.push_back(static_cast<int>(i));
+    }
+    std::vector<Paths> groups(outers.size());
+    for (std::size_t g = 0; g < outers.size(); ++g)
+        groups[g].push_back(std::move(rings[outers[g]]));
+    for (std::size_t h = 0; h < rings.size(); ++h) {
+        if (areas[h] >= 0) continue;
+        const ClipperLib::IntRect& hb = bounds[h];
+        int best = -1;
+        for (std::size_t g = 0; g < outers.size(); ++g) {
+            const ClipperLib::IntRect& ob = bounds[outers[g]];
+            if (hb.left < ob.left || hb.right > ob.right || hb.top < ob.top || hb.bottom > ob.bottom)
+                continue;
+            if (best >= 0 && areas[outers[g]] >= areas[outers[best]]) continue;
+            // A hole may touch its outer at a vertex: decide by the first vertex off its boundary.
+            int inside = 0;
+            for (const IntPoint& p : rings[h])
+                if ((inside = ClipperLib::PointInPolygon(p, groups[g][0])) >= 0) break;
+            if (inside == 1) best = static_cast<int>(g);
+        }
+        if (best >= 0) groups[best].push_back(std::move(rings[h]));
+    }
+    return groups;
+}
+
+void SplitAtHoles(const Paths& group, int depth, std::vector<Path>& out);
+
+void Collect(Paths rings, int depth, std::vector<Path>& out) {
+    for (Paths& group : GroupHoles(std::move(rings))) {
+        if (group.size() == 1)
+            out.push_back(std::move(group[0]));
+        else
+            SplitAtHoles(group, depth, out);
+    }
+}
+
+// Splits an outer with its holes into simple rings without holes. A line through the inside of a
+// hole joins the hole to the outside on both sides of the line, so cutting the group into slabs
+// along such lines removes every hole it crosses, exactly.
+void SplitAtHoles(const Paths& group, int depth, std::vector<Path>& out) {
     std::vector<std::pair<cInt, cInt>> xSpans, ySpans;
-    for (const Path& ring : region) {
-        if (ClipperLib::Orientation(ring)) continue;
-        const ClipperLib::IntRect b = Bounds(Paths{ring});
+    for (std::size_t i = 1; i < group.size(); ++i) {
+        const ClipperLib::IntRect b = Bounds(Paths{group[i]});
         if (b.right - b.left >= 2)
             xSpans.emplace_back(b.left, b.right);
         else if (b.bottom - b.top >= 2)
@@ -240,7 +392,7 @@ void SplitAtHoles(const Paths& region, int depth, std::vector<Path>& out) {
     }
     const bool vertical = !xSpans.empty();
     std::vector<cInt> coordinates;
-    for (const Path& ring : region)
+    for (const Path& ring : group)
         for (const IntPoint& p : ring)
             coordinates.push_back(vertical ? p.X : p.Y);
     std::sort(coordinates.begin(), coordinates.end());
@@ -248,12 +400,11 @@ void SplitAtHoles(const Paths& region, int depth, std::vector<Path>& out) {
     if (cuts.empty() || depth >= kMaxSplitDepth) {
         // Holes left here are at most 1e-5 wide: filling them changes nothing Box2D could notice.
         if (!cuts.empty()) Debug::LogError("PolygonDecomposer: could not split holes; filling them");
-        for (const Path& ring : region)
-            if (ring.size() >= 3 && ClipperLib::Orientation(ring)) out.push_back(ring);
+        out.push_back(group[0]);
         return;
     }
 
-    const ClipperLib::IntRect b = Bounds(region);
+    const ClipperLib::IntRect b = Bounds(group);
     cInt from = (vertical ? b.left : b.top) - 1;
     for (std::size_t i = 0; i <= cuts.size(); ++i) {
         const cInt to = i < cuts.size() ? cuts[i] : (vertical ? b.right : b.bottom) + 1;
@@ -261,7 +412,7 @@ void SplitAtHoles(const Paths& region, int depth, std::vector<Path>& out) {
             vertical ? Path{{from, b.top - 1}, {to, b.top - 1}, {to, b.bottom + 1}, {from, b.bottom + 1}}
                      : Path{{b.left - 1, from}, {b.right + 1, from}, {b.right + 1, to}, {b.left - 1, to}};
         Paths part;
-        if (Fill(region, &slab, part) && !part.empty()) SplitAtHoles(part, depth + 1, out);
+        if (FillSimple(group, &slab, part)) Collect(std::move(part), depth + 1, out);
         from = to;
     }
 }
@@ -506,9 +657,9 @@ std::vector<ConvexPiece> DecomposeAll(std::span<const std::span<const Vector2>> 
     if (input.empty()) return pieces;
 
     Paths filled;
-    if (!Fill(input, nullptr, filled)) return pieces;
+    if (!FillSimple(input, nullptr, filled)) return pieces;
     std::vector<Path> rings;
-    SplitAtHoles(filled, 0, rings);
+    Collect(std::move(filled), 0, rings);
 
     std::vector<Triangle> triangles;
     for (Path& ring : rings) {
