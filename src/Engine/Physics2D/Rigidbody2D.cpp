@@ -353,6 +353,11 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
         _body->ApplyTorque(torque, true);
 }
 
+std::vector<Collider2D*> Rigidbody2D::GetAttachedColliders() const {
+    PhysicsWorld2D::Sync();
+    return _colliders;
+}
+
 bool Rigidbody2D::IsAwake() const {
     return _body && _body->IsAwake();
 }
