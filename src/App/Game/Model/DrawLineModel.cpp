@@ -1,6 +1,7 @@
 #include "App/Game/Model/DrawLineModel.h"
 
 #include "Engine/Debug.h"
+#include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Physics2D/Collider2D.h"
 #include "Engine/Physics2D/Physics2D.h"

@@ -143,7 +143,9 @@ TEST_F(DrawLine2DPresenterTest, MovesAddOnlyTouchablePointsFarEnoughFromTheLast)
         ASSERT_EQ(_presenter->GetPath().size(), expected);
         EXPECT_EQ(_view->Points().size(), expected);
         EXPECT_EQ(_addSignals, c.added ? 1 : 0);
-        if (c.added) EXPECT_NEAR(_presenter->GetPath().back().x, c.x, 1e-4f);
+        if (c.added) {
+            EXPECT_NEAR(_presenter->GetPath().back().x, c.x, 1e-4f);
+        }
     }
     EXPECT_TRUE(_presenter->HasLine());
 }

@@ -159,7 +159,9 @@ TEST_F(DrawLine2DViewTest, DrawEndAddsTheEdgeOfTheInnerPointsThePolygonAndTheBod
         EXPECT_EQ(body->CollisionDetectionMode(), Engine::CollisionDetectionMode2D::Discrete);
         EXPECT_EQ(body->SharedMaterial(), b);
         EXPECT_EQ(polygon->AttachedRigidbody(), body);
-        if (edge) EXPECT_EQ(edge->AttachedRigidbody(), body);
+        if (edge) {
+            EXPECT_EQ(edge->AttachedRigidbody(), body);
+        }
     }
 }
 
@@ -217,10 +219,10 @@ TEST_F(DrawLine2DViewTest, TheShippedLineFallsAndRestsOnTheGround) {
     ASSERT_TRUE(view);
     EXPECT_EQ(view->GetSceneObject()->Tag(), "Line");
     EXPECT_GT(view->Size().x, 0.0f);
-    // A shallow V, drawn point by point as the presenter would.
+    // A shallow arch, drawn point by point as the presenter would; it rests on its two ends.
     for (int i = 0; i <= 20; ++i) {
         const float x = -2.0f + 0.2f * i;
-        view->AddPoint(Vector3(x, 1.0f + 0.15f * std::abs(x), 0));
+        view->AddPoint(Vector3(x, 1.3f - 0.15f * std::abs(x), 0));
     }
     view->DrawEnd();
     auto* polygon = view->GetSceneObject()->GetComponent<Engine::PolygonCollider2D>();
