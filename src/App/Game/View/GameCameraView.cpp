@@ -2,7 +2,6 @@
 
 #include "App/Core/Manager/PlayingDataManager.h"
 #include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
 #include "Engine/FieldVisitor.h"
 #include "LoomLib/CameraAdjustFieldOfView.h"
 #include "LoomLib/Helper/ShakeHelper.h"
@@ -16,7 +15,6 @@ void GameCameraView::Fields(Engine::FieldVisitor& visitor) {
 }
 
 void GameCameraView::Start() {
-    if (!_fovAdjuster) Engine::Debug::LogError("GameCameraView on " + Name() + ": no _fovAdjuster");
     Core::Manager::PlayingDataManager::I()
         .ObservableCameraScale()
         .Subscribe([this](const float& scale) {
