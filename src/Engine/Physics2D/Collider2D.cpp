@@ -78,13 +78,13 @@ void Collider2D::Fields(FieldVisitor& visitor) {
     visitor.Field("density", _density);
     visitor.Field("sharedMaterial", _sharedMaterial);
     ShapeFields(visitor);
-    if (visitor.IsReading() && _live) Rebuild();
+    if (visitor.IsReading()) ShapeChanged();
 }
 
 void Collider2D::OnEnable() {
     _live = true;
     PhysicsWorld2D::AddCollider(this);
-    Rebuild();
+    PhysicsWorld2D::MarkDirty(this);
 }
 
 void Collider2D::OnDisable() {
@@ -94,7 +94,18 @@ void Collider2D::OnDisable() {
 }
 
 void Collider2D::ShapeChanged() {
-    if (_live) Rebuild();
+    // Built at the next sync, so a run of changes (points, then radius, then a body) builds once.
+    if (_live) PhysicsWorld2D::MarkDirty(this);
+}
+
+Rigidbody2D* Collider2D::AttachedRigidbody() const {
+    PhysicsWorld2D::Sync();
+    return _attached;
+}
+
+int Collider2D::ShapeCount() const {
+    PhysicsWorld2D::Sync();
+    return static_cast<int>(_fixtures.size());
 }
 
 Rigidbody2D* Collider2D::FindRigidbody() const {
@@ -182,7 +193,7 @@ void Collider2D::Rebuild() {
     if (body) {
         _attached = body;
         body->Attach(this);
-        body->ApplyMass();
+        body->_massDirty = true;
         body->WakeUp();
     }
 }
@@ -194,6 +205,9 @@ void Collider2D::DestroyShapes() {
         if (body == _ownBody) {
             PhysicsWorld2D::World().DestroyBody(body); // takes the fixtures with it
         } else {
+            // Box2D reweighs the body after each removal; weightless fixtures make that cheap.
+            for (b2Fixture* f : _fixtures)
+                f->SetDensity(0.0f);
             for (b2Fixture* f : _fixtures)
                 body->DestroyFixture(f);
         }
@@ -205,7 +219,7 @@ void Collider2D::DestroyShapes() {
     if (Rigidbody2D* attached = _attached) {
         _attached = nullptr;
         attached->Detach(this);
-        attached->ApplyMass();
+        attached->_massDirty = true;
     }
 }
 

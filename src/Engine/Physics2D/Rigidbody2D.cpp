@@ -71,7 +71,7 @@ ShapeMass ShapeMassOf(const b2Body* body) {
 Rigidbody2D::~Rigidbody2D() {
     auto dropped = _colliders;
     DestroyBody();
-    // The hierarchy may be half torn down here; the colliders look for their new body at the next sync.
+    // The colliders look for their new body at the next sync, when the hierarchy is whole again.
     for (Collider2D* c : dropped)
         PhysicsWorld2D::MarkDirty(c);
     PhysicsWorld2D::RemoveBody(this);
@@ -81,8 +81,8 @@ void Rigidbody2D::OnEnable() {
     PhysicsWorld2D::AddBody(this);
     CreateBody();
     for (Collider2D* c : GetSceneObject()->GetComponentsInChildren<Collider2D>())
-        if (c->_live && c->FindRigidbody() != c->_attached) c->Rebuild();
-    ApplyMass();
+        if (c->_live && c->FindRigidbody() != c->_attached) PhysicsWorld2D::MarkDirty(c);
+    _massDirty = true;
 }
 
 void Rigidbody2D::OnDisable() {
@@ -91,7 +91,7 @@ void Rigidbody2D::OnDisable() {
     PhysicsWorld2D::RemoveBody(this);
     // Colliders that stay find the next body up, or become static.
     for (Collider2D* c : dropped)
-        if (c->_live && c->IsActiveAndEnabled()) c->Rebuild();
+        PhysicsWorld2D::MarkDirty(c);
 }
 
 void Rigidbody2D::CreateBody() {
@@ -141,6 +141,7 @@ void Rigidbody2D::Detach(Collider2D* collider) {
 }
 
 void Rigidbody2D::ApplyMass() {
+    _massDirty = false;
     if (!_body) return;
     _body->ResetMassData();
     if (_bodyType != RigidbodyType2D::Dynamic) return;
@@ -167,7 +168,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     _bodyType = type;
     if (!_body) return;
     _body->SetType(ToBox2D(type));
-    ApplyMass();
+    _massDirty = true;
     _body->SetAwake(type != RigidbodyType2D::Static);
 }
 
@@ -186,40 +187,44 @@ void Rigidbody2D::SetSimulated(bool simulated) {
 
 void Rigidbody2D::SetUseAutoMass(bool useAutoMass) {
     _useAutoMass = useAutoMass;
-    ApplyMass();
+    _massDirty = true;
 }
 
 float Rigidbody2D::Mass() const {
     if (!_useAutoMass) return _mass;
+    PhysicsWorld2D::Sync();
     return _body ? ShapeMassOf(_body).mass : 0.0f;
 }
 
 void Rigidbody2D::SetMass(float mass) {
     _mass = std::max(Finite(mass, _mass), kMinMass);
-    if (!_useAutoMass) ApplyMass();
+    _massDirty = true;
 }
 
 float Rigidbody2D::Inertia() const {
+    PhysicsWorld2D::Sync();
     if (!_body) return 0.0f;
     return _body->GetInertia() - _body->GetMass() * b2Dot(_body->GetLocalCenter(), _body->GetLocalCenter());
 }
 
 Vector2 Rigidbody2D::CenterOfMass() const {
+    PhysicsWorld2D::Sync();
     if (_body) return ToVector(_body->GetLocalCenter());
     return _customCenter.value_or(Vector2::Zero());
 }
 
 void Rigidbody2D::SetCenterOfMass(Vector2 local) {
     _customCenter = local;
-    ApplyMass();
+    _massDirty = true;
 }
 
 void Rigidbody2D::ResetCenterOfMass() {
     _customCenter.reset();
-    ApplyMass();
+    _massDirty = true;
 }
 
 Vector2 Rigidbody2D::WorldCenterOfMass() const {
+    PhysicsWorld2D::Sync();
     if (_body) return ToVector(_body->GetWorldCenter());
     return GetTransform()->Position().XY();
 }
@@ -245,7 +250,7 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
     _freezeRotation = freeze;
     if (!_body) return;
     _body->SetFixedRotation(freeze);
-    ApplyMass();
+    _massDirty = true;
 }
 
 void Rigidbody2D::SetCollisionDetectionMode(CollisionDetectionMode2D mode) {

@@ -136,6 +136,7 @@ private:
     Vector2 _velocityBeforeMove;
     float _angularVelocityBeforeMove = 0.0f;
     bool _moving = false;
+    bool _massDirty = false; // applied at the next sync
     Vector2 _writtenPosition;
     float _writtenAngle = 0.0f;
 };
