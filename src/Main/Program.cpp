@@ -1,7 +1,10 @@
 #include "Main/Program.h"
 
 #include "Engine/Application.h"
+#include "Engine/Audio/AudioSystem.h"
+#include "Engine/Audio/SdlMixerAudioBackend.h"
 #include "Engine/Debug.h"
+#include "Engine/Platform/Display.h"
 #include "Engine/PlayerPrefs.h"
 #include "Engine/Runtime.h"
 #include "Engine/SceneManager.h"
@@ -35,6 +38,16 @@ bool Program::Configure() {
     return true;
 }
 
+bool Program::StartDisplay() {
+    if (!Engine::Platform::Display::Start(_cl.headless)) {
+        std::fprintf(stderr, "inkguard: no display available; run with --headless to render offscreen\n");
+        return false;
+    }
+    // Headless runs stay silent (and deterministic).
+    if (!_cl.headless) Engine::Audio::AudioSystem::SetBackend(Engine::Audio::SdlMixerAudioBackend::Create());
+    return true;
+}
+
 bool Program::LoadFirstScene() {
     std::string scene = _cl.scene.empty() ? kDefaultScene : _cl.scene;
     if (!Engine::SceneManager::SceneExists(scene)) {
@@ -63,13 +76,30 @@ bool Program::RunLoop() {
     return true;
 }
 
-int Program::Run() {
-    if (!Configure()) return 2;
-    if (!LoadFirstScene()) return 1;
-    RunLoop();
+void Program::Shutdown() {
+    Engine::Platform::Display::Stop();
+    Engine::Audio::AudioSystem::SetBackend(nullptr);
     Engine::Runtime::Reset();
     Engine::PlayerPrefs::Close();
-    return 0;
+}
+
+int Program::Run() {
+    if (!Configure()) return 2;
+    if (!StartDisplay()) return 1;
+    if (!LoadFirstScene()) {
+        Shutdown();
+        return 1;
+    }
+    RunLoop();
+    int code = 0;
+    if (!_cl.screenshot.empty()) {
+        if (Engine::Platform::Display::SaveScreenshot(_cl.screenshot))
+            std::fprintf(stderr, "inkguard: wrote %s\n", _cl.screenshot.c_str());
+        else
+            code = 1;
+    }
+    Shutdown();
+    return code;
 }
 
 } // namespace Main
