@@ -4,6 +4,7 @@
 #include "Engine/Debug.h"
 #include "Engine/FieldVisitor.h"
 #include "Engine/Rendering/Camera.h"
+#include "Engine/SceneObject.h"
 #include "Engine/Screen.h"
 
 INKGUARD_REGISTER_COMPONENT(LoomLib::CameraAdjustFieldOfView);

@@ -48,7 +48,9 @@ void PlayerHitDetect2DView::Awake() {
 Const::CollisionHitData PlayerHitDetect2DView::FromCollision(const Engine::Collision2D& collision) const {
     Const::CollisionHitData data;
     data.SelfObject = collision.otherCollider ? collision.otherCollider->GetSceneObject() : nullptr;
-    data.HitObject = collision.sceneObject;
+    // A body stands for all its colliders: a trap may carry its collider on a child.
+    Engine::SceneObject* other = collision.rigidbody ? collision.rigidbody->GetSceneObject() : collision.sceneObject;
+    data.HitObject = other;
     if (collision.ContactCount() > 0) {
         data.HitPoint = Flat(collision.GetContact(0).point);
     } else if (collision.collider) {
@@ -56,7 +58,7 @@ Const::CollisionHitData PlayerHitDetect2DView::FromCollision(const Engine::Colli
         Engine::Vector3 own = GetTransform()->Position();
         data.HitPoint = Flat(collision.collider->ClosestPoint({own.x, own.y}));
     }
-    data.Direction = DirectionTo(collision.sceneObject);
+    data.Direction = DirectionTo(other);
     return data;
 }
 

@@ -7,7 +7,7 @@
 #include "Engine/Runtime.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Transform.h"
-#include "PlayFixture.h"
+#include "App/Game/PlayFixture.h"
 
 #include <gtest/gtest.h>
 

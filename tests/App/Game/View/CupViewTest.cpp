@@ -2,7 +2,7 @@
 
 #include "Engine/Physics2D/Rigidbody2D.h"
 #include "Engine/SceneObject.h"
-#include "PlayFixture.h"
+#include "App/Game/PlayFixture.h"
 
 #include <gtest/gtest.h>
 
