@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Main/CommandLine.h"
+#include "Main/StagePlay.h"
+
+#include <memory>
 
 namespace Main {
 
@@ -16,6 +19,7 @@ private:
     bool RunLoop();
 
     CommandLine _cl;
+    std::unique_ptr<StagePlay> _stagePlay;
 };
 
 } // namespace Main
