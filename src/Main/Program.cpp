@@ -1,7 +1,10 @@
 #include "Main/Program.h"
 
 #include "Engine/Application.h"
+#include "Engine/Audio/AudioSystem.h"
+#include "Engine/Audio/SdlMixerAudioBackend.h"
 #include "Engine/Debug.h"
+#include "Engine/Platform/Display.h"
 #include "Engine/PlayerPrefs.h"
 #include "Engine/Runtime.h"
 #include "Engine/SceneManager.h"
@@ -34,6 +37,16 @@ bool Program::Configure() {
     return true;
 }
 
+bool Program::StartDisplay() {
+    if (!Engine::Platform::Display::Start(_cl.headless)) {
+        std::fprintf(stderr, "inkguard: no display available; run with --headless to render offscreen\n");
+        return false;
+    }
+    // Headless runs stay silent (and deterministic).
+    if (!_cl.headless) Engine::Audio::AudioSystem::SetBackend(Engine::Audio::SdlMixerAudioBackend::Create());
+    return true;
+}
+
 bool Program::LoadFirstScene() {
     // A scripted stroke or a report: play the stage as the game scene would drive it.
     if (!_cl.stroke.empty() || !_cl.report.empty()) {
@@ -55,7 +68,6 @@ bool Program::LoadFirstScene() {
         }
         return true;
     }
-    if (_cl.stage) LoomLib::Service::BuildStatusService::SetSingleSceneStageNo(*_cl.stage);
     std::string scene = _cl.scene.empty() ? kDefaultScene : _cl.scene;
     if (!Engine::SceneManager::SceneExists(scene)) {
         std::fprintf(stderr, "inkguard: scene '%s' does not exist (looked for Scenes/%s.json in %s)\n",
@@ -87,15 +99,32 @@ bool Program::RunLoop() {
     return true;
 }
 
-int Program::Run() {
-    if (!Configure()) return 2;
-    if (!LoadFirstScene()) return 1;
-    RunLoop();
-    if (_stagePlay && _cl.report == "json") std::printf("%s\n", _stagePlay->ReportJson().c_str());
+void Program::Shutdown() {
     _stagePlay.reset();
+    Engine::Platform::Display::Stop();
+    Engine::Audio::AudioSystem::SetBackend(nullptr);
     Engine::Runtime::Reset();
     Engine::PlayerPrefs::Close();
-    return 0;
+}
+
+int Program::Run() {
+    if (!Configure()) return 2;
+    if (!StartDisplay()) return 1;
+    if (!LoadFirstScene()) {
+        Shutdown();
+        return 1;
+    }
+    RunLoop();
+    if (_stagePlay && _cl.report == "json") std::printf("%s\n", _stagePlay->ReportJson().c_str());
+    int code = 0;
+    if (!_cl.screenshot.empty()) {
+        if (Engine::Platform::Display::SaveScreenshot(_cl.screenshot))
+            std::fprintf(stderr, "inkguard: wrote %s\n", _cl.screenshot.c_str());
+        else
+            code = 1;
+    }
+    Shutdown();
+    return code;
 }
 
 } // namespace Main

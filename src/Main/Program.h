@@ -15,8 +15,10 @@ public:
 
 private:
     bool Configure();
+    bool StartDisplay();
     bool LoadFirstScene();
     bool RunLoop();
+    void Shutdown();
 
     CommandLine _cl;
     std::unique_ptr<StagePlay> _stagePlay;
