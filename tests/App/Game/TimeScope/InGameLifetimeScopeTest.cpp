@@ -56,10 +56,10 @@ constexpr const char* kStageScene = R"({"name": "StageScene",
     {"name": "Players", "components": [{"type": "PlayerDispatcher", "_Templates": ["Player/Boy"]}]},
     {"name": "Lines", "components": [{"type": "DrawLineDispatcher", "_Template": "Line", "_container": "Lines"}]},
     {"name": "ClearParticles", "components": [{"type": "ClearParticlePresenter"}]},
-    {"name": "Camera", "components": [{"type": "GameCameraView"}, {"type": "FakeScreenToWorld"}]},
+    {"name": "Camera", "components": [{"type": "GameCameraView"}, {"type": "Camera"}]},
     {"name": "Tutorial", "components": [{"type": "TutorialFingerView"}]},
     {"name": "OutGame", "components": [{"type": "UIOutGameView", "_btnRetry": "OutGame/Retry"}],
-     "children": [{"name": "Retry", "components": [{"type": "FakeClickable"}]}]},
+     "children": [{"name": "Retry", "components": [{"type": "Button"}]}]},
     {"name": "Finger", "components": [{"type": "DebugFingerView", "_camera": "Camera"}]}]})";
 
 // Kept across loads on its own root, as in the game scene.
