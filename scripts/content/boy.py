@@ -249,7 +249,6 @@ def art():
                                         path="Head"),
                                   track("Position", [key(0, [0, 0]), key(0.7, [0, 0.02]), key(1.4, [0, 0])],
                                         path="Body")])], [
-        part("Shadow", ellipse(0.95, 0.16, "#00000026"), pos=(0, -0.74)),
         arm("ArmL", -0.42, -14),
         arm("ArmR", 0.42, 14),
         part("LegL", rbox(0.2, 0.42, 0.09, INK), pos=(-0.16, -0.52)),
@@ -268,7 +267,7 @@ def boy():
         comp("Rigidbody2D", bodyType="Dynamic", mass=1, freezeRotation=True, angularDrag=0.05),
         comp("CapsuleCollider2D", size=[0.62 * s / 0.8, 0.86 * s / 0.8], offset=[0, -0.16 * s / 0.8]),
         comp("PlayerHitDetect2DView", _rigidbody="."),
-        comp("PlayerPlayStart2DView", _rigidbody=".", _Mass=1, _hideObjects=["Art/Shadow", "Art/Alert"]),
+        comp("PlayerPlayStart2DView", _rigidbody=".", _Mass=1, _hideObjects=["Art/Alert"]),
         comp("PlayerIdleView", _playerFaceView="Art/Head"),
         comp("PlayerClearView", _faceView="Art/Head"),
         comp("PlayerDead2DView", _needDisableColliders=["HeadHit"], _DeadSe="BoyDead", _faceView="Art/Head"),

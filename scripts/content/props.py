@@ -102,8 +102,9 @@ def spike_ball_template():
                              part("EyeR", circle(0.04, INK), pos=(0.09, -0.05))])], tag="Trap")
 
 
-def spikes(name, x, y, count, mass=4.0):
-    """A row of floor spikes standing on (x, y), held until play starts like every spike."""
+def spikes(name, x, y, count, mass=4.0, at=None):
+    """A row of floor spikes standing on (x, y), held until play starts like every spike. `at`: where
+    the row sits in its stage (references are written from the stage's root)."""
     w = 0.36
     total = w * count
     teeth = []
@@ -118,7 +119,7 @@ def spikes(name, x, y, count, mass=4.0):
     return obj(name, [
         comp("Rigidbody2D", bodyType="Dynamic", mass=mass, angularDrag=0.5),
         comp("PolygonCollider2D", paths=[path]),
-        comp("TogeView", _rigidbody="."),
+        comp("TogeView", _rigidbody=at or name),
     ], [part("Base", rbox(total + 0.08, 0.16, 0.05, "#6E7184", outlineColor="#474A5A", outlineWidth=0.02), pos=(0, 0.06)),
         *teeth], pos=(x, y), tag="Trap")
 
@@ -193,6 +194,21 @@ def cup_template():
             part("Heart", star(5, 0.14, 0.07, "#FF6F8A"), pos=(0, 0.38)),
         ]),
     ])
+
+
+def balloon(name, hand_x, hand_y, color="#FF6F8A", at=None):
+    """A balloon the Boy hangs from; let go when play starts, it floats away and he drops."""
+    bx, by = hand_x + 0.35, hand_y + 1.75
+    return obj(name, [
+        # No collider: it never pushes the Boy or the line; it only rises.
+        comp("Rigidbody2D", bodyType="Dynamic", mass=0.1, gravityScale=-0.25, angularDrag=1.0),
+        comp("StageBodyReleaseView", _rigidbody=at or name),
+    ], [
+        part("String", pline([(hand_x - bx, hand_y - by), (-0.12, -0.9), (0.0, -0.5)], 0.025, "#6A6070")),
+        part("Knot", poly([(-0.06, -0.5), (0.06, -0.5), (0.0, -0.42)], color)),
+        part("Skin", ellipse(0.72, 0.86, color, outlineColor="#00000033", outlineWidth=0.02)),
+        part("Shine", ellipse(0.14, 0.26, "#FFFFFFAA"), pos=(-0.17, 0.14), rot=-25),
+    ], pos=(bx, by))
 
 
 def arrow_sign(name, x, y, direction=0, color="#FFFFFF"):

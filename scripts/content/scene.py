@@ -74,7 +74,7 @@ def mood_orange():
 
 
 def mood_sky():
-    balloon = obj("Balloon", [animation([track("Position", [key(0, [2.3, 2.6]), key(3, [2.3, 2.9])])],
+    balloon = obj("AirShip", [animation([track("Position", [key(0, [-2.9, 4.0]), key(3, [-2.9, 4.2])])],
                                         wrap="PingPong")], [
         part("Envelope", ellipse(0.9, 1.05, "#FF8FA3", outlineColor="#FFFFFF", outlineWidth=0.03,
                                  sortingOrder=BACK + 6), pos=(0, 0.3)),
@@ -82,7 +82,7 @@ def mood_sky():
         part("Rope", pline([(-0.18, -0.2), (-0.1, -0.55), (0.1, -0.55), (0.18, -0.2)], 0.025, "#8A6A5A",
                            sortingOrder=BACK + 6)),
         part("Basket", rbox(0.3, 0.22, 0.05, "#C98A4B", sortingOrder=BACK + 6), pos=(0, -0.62)),
-    ], pos=(2.3, 2.6))
+    ], pos=(-2.9, 4.0), scale=0.6)
     sea = [part(f"Puff{i}", circle(rr, "#FFFFFF", sortingOrder=BACK + 9), pos=(x, y))
            for i, (x, y, rr) in enumerate([(-3.6, -2.9, 0.8), (-2.5, -2.6, 0.9), (-1.3, -2.9, 0.75), (-0.2, -2.5, 0.95),
                                            (1.0, -2.8, 0.8), (2.1, -2.55, 0.9), (3.3, -2.8, 0.85)])]
