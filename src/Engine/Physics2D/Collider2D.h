@@ -19,7 +19,8 @@ class Rigidbody2D;
 
 // Base of the 2D colliders. A collider joins the nearest enabled Rigidbody2D on its object or a
 // parent; without one it is static. Its shapes follow the object's world transform, scale included.
-// Changing a field rebuilds the shapes at once. A disabled collider has no shapes and reports nothing.
+// Changed fields take effect before the next step or query. A disabled collider has no shapes and
+// reports nothing.
 class Collider2D : public Behaviour {
 public:
     ~Collider2D() override;
@@ -37,15 +38,15 @@ public:
     void SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material);
 
     // The body the shapes belong to; nullptr for a static collider.
-    Rigidbody2D* AttachedRigidbody() const { return _attached; }
+    Rigidbody2D* AttachedRigidbody() const;
     // World-space box around the shapes (z: the object's); a point at the object when there are none.
     Engine::Bounds Bounds() const;
     // The point of the shapes nearest to `position`; `position` itself when inside or when there are
     // no shapes.
     Vector2 ClosestPoint(Vector2 position) const;
     bool OverlapPoint(Vector2 point) const;
-    // Box2D fixtures now built for this collider.
-    int ShapeCount() const { return static_cast<int>(_fixtures.size()); }
+    // Box2D fixtures built for this collider.
+    int ShapeCount() const;
 
     void Fields(FieldVisitor& visitor) final;
     void OnEnable() final;
@@ -77,7 +78,8 @@ private:
     float _density = 1.0f;
     std::shared_ptr<PhysicsMaterial2D> _sharedMaterial;
 
-    bool _live = false; // enabled and active: shapes wanted
+    bool _live = false;  // enabled and active: shapes wanted
+    bool _dirty = false; // waiting in the world's rebuild list
     Rigidbody2D* _attached = nullptr;
     b2Body* _ownBody = nullptr; // the static body of a collider without a rigid body
     std::vector<b2Fixture*> _fixtures;

@@ -1,5 +1,6 @@
 #include "Engine/Physics2D/PhysicsMaterial2D.h"
 
+#include "Engine/Application.h"
 #include "Engine/Debug.h"
 #include "Engine/Resources.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace Engine {
 
@@ -27,6 +29,10 @@ void PhysicsMaterial2D::SetBounciness(float bounciness) {
 
 std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::Parse(std::string_view text, const std::string& file) {
     auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        Debug::ForceError(file + ": not valid JSON");
+        return nullptr;
+    }
     if (!json.is_object()) {
         Debug::ForceError(file + ": a physics material must be a JSON object");
         return nullptr;
@@ -62,7 +68,12 @@ const bool g_loaderRegistered = [] {
                 Debug::ForceError("Physics material '" + path + "' not found under the content directory");
                 return nullptr;
             }
-            return PhysicsMaterial2D::Parse(*text, path);
+            // Errors name the file as it lies under the content directory.
+            std::string file = Resources::ResolveFile(path);
+            std::string root = std::filesystem::path(Application::ContentPath()).string();
+            if (file.size() > root.size() + 1 && file.compare(0, root.size(), root) == 0)
+                file = file.substr(root.size() + 1);
+            return PhysicsMaterial2D::Parse(*text, file.empty() ? path : file);
         });
     return true;
 }();

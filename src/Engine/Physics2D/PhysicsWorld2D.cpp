@@ -272,12 +272,14 @@ void PhysicsWorld2D::AddCollider(Collider2D* collider) {
 void PhysicsWorld2D::RemoveCollider(Collider2D* collider) {
     auto& s = S();
     EraseOnce(s.colliders, collider);
-    std::erase(s.dirty, collider);
+    if (collider->_dirty) EraseOnce(s.dirty, collider);
+    collider->_dirty = false;
 }
 
 void PhysicsWorld2D::MarkDirty(Collider2D* collider) {
-    auto& dirty = S().dirty;
-    if (std::find(dirty.begin(), dirty.end(), collider) == dirty.end()) dirty.push_back(collider);
+    if (collider->_dirty) return;
+    collider->_dirty = true;
+    S().dirty.push_back(collider);
 }
 
 void PhysicsWorld2D::WakeTouching(b2Body* body) {
@@ -292,12 +294,13 @@ bool PhysicsWorld2D::IsStepping() {
 void PhysicsWorld2D::Sync() {
     auto& s = S();
     if (s.stepping) return;
-    if (!s.dirty.empty()) {
-        auto dirty = std::move(s.dirty);
-        s.dirty.clear();
-        for (Collider2D* c : dirty)
-            if (c->_live) c->Rebuild();
+    // Rebuilding never adds to the list, but a collider may sit in it only once.
+    for (size_t i = 0; i < s.dirty.size(); ++i) {
+        Collider2D* c = s.dirty[i];
+        c->_dirty = false;
+        if (c->_live) c->Rebuild();
     }
+    s.dirty.clear();
     // Bodies first, so colliders measure themselves against where their body now stands.
     for (size_t i = 0; i < s.bodies.size(); ++i)
         s.bodies[i]->SyncTransform();
@@ -307,6 +310,8 @@ void PhysicsWorld2D::Sync() {
         b->GetTransform()->SetHasChanged(false);
     for (Collider2D* c : s.colliders)
         c->GetTransform()->SetHasChanged(false);
+    for (Rigidbody2D* b : s.bodies)
+        if (b->_massDirty) b->ApplyMass();
 }
 
 void PhysicsWorld2D::Step(float step) {

@@ -1,6 +1,7 @@
 #include "Engine/Physics2D/Rigidbody2D.h"
 
 #include "Engine/ComponentRegistry.h"
+#include "Engine/Debug.h"
 #include "Engine/FieldVisitor.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Physics2D/Collider2D.h"
@@ -46,6 +47,13 @@ float Finite(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
+// Box2D asserts on poses it cannot use; such a transform is a fault of whoever moved it.
+bool UsablePose(const Rigidbody2D& body, Vector3 p, float angle) {
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle)) return true;
+    Debug::LogError(body.Name() + ": rigid body transform is not finite; the body stays where it was");
+    return false;
+}
+
 // Mass, centre and inertia about the body origin of the fixtures that have density.
 struct ShapeMass {
     float mass = 0.0f;
@@ -71,7 +79,7 @@ ShapeMass ShapeMassOf(const b2Body* body) {
 Rigidbody2D::~Rigidbody2D() {
     auto dropped = _colliders;
     DestroyBody();
-    // The hierarchy may be half torn down here; the colliders look for their new body at the next sync.
+    // The colliders look for their new body at the next sync, when the hierarchy is whole again.
     for (Collider2D* c : dropped)
         PhysicsWorld2D::MarkDirty(c);
     PhysicsWorld2D::RemoveBody(this);
@@ -81,8 +89,8 @@ void Rigidbody2D::OnEnable() {
     PhysicsWorld2D::AddBody(this);
     CreateBody();
     for (Collider2D* c : GetSceneObject()->GetComponentsInChildren<Collider2D>())
-        if (c->_live && c->FindRigidbody() != c->_attached) c->Rebuild();
-    ApplyMass();
+        if (c->_live && c->FindRigidbody() != c->_attached) PhysicsWorld2D::MarkDirty(c);
+    _massDirty = true;
 }
 
 void Rigidbody2D::OnDisable() {
@@ -91,17 +99,18 @@ void Rigidbody2D::OnDisable() {
     PhysicsWorld2D::RemoveBody(this);
     // Colliders that stay find the next body up, or become static.
     for (Collider2D* c : dropped)
-        if (c->_live && c->IsActiveAndEnabled()) c->Rebuild();
+        PhysicsWorld2D::MarkDirty(c);
 }
 
 void Rigidbody2D::CreateBody() {
     if (_body) return;
     Transform* t = GetTransform();
     Vector3 p = t->Position();
+    if (!UsablePose(*this, p, AngleOf(t))) p = Vector3::Zero();
     b2BodyDef def;
     def.type = ToBox2D(_bodyType);
     def.position.Set(p.x, p.y);
-    def.angle = AngleOf(t);
+    def.angle = std::isfinite(AngleOf(t)) ? AngleOf(t) : 0.0f;
     def.linearVelocity = ToB2(_velocity);
     def.angularVelocity = _angularVelocity * Mathf::Deg2Rad;
     def.linearDamping = _drag;
@@ -141,6 +150,7 @@ void Rigidbody2D::Detach(Collider2D* collider) {
 }
 
 void Rigidbody2D::ApplyMass() {
+    _massDirty = false;
     if (!_body) return;
     _body->ResetMassData();
     if (_bodyType != RigidbodyType2D::Dynamic) return;
@@ -167,7 +177,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     _bodyType = type;
     if (!_body) return;
     _body->SetType(ToBox2D(type));
-    ApplyMass();
+    _massDirty = true;
     _body->SetAwake(type != RigidbodyType2D::Static);
 }
 
@@ -186,40 +196,44 @@ void Rigidbody2D::SetSimulated(bool simulated) {
 
 void Rigidbody2D::SetUseAutoMass(bool useAutoMass) {
     _useAutoMass = useAutoMass;
-    ApplyMass();
+    _massDirty = true;
 }
 
 float Rigidbody2D::Mass() const {
     if (!_useAutoMass) return _mass;
+    PhysicsWorld2D::Sync();
     return _body ? ShapeMassOf(_body).mass : 0.0f;
 }
 
 void Rigidbody2D::SetMass(float mass) {
     _mass = std::max(Finite(mass, _mass), kMinMass);
-    if (!_useAutoMass) ApplyMass();
+    _massDirty = true;
 }
 
 float Rigidbody2D::Inertia() const {
+    PhysicsWorld2D::Sync();
     if (!_body) return 0.0f;
     return _body->GetInertia() - _body->GetMass() * b2Dot(_body->GetLocalCenter(), _body->GetLocalCenter());
 }
 
 Vector2 Rigidbody2D::CenterOfMass() const {
+    PhysicsWorld2D::Sync();
     if (_body) return ToVector(_body->GetLocalCenter());
     return _customCenter.value_or(Vector2::Zero());
 }
 
 void Rigidbody2D::SetCenterOfMass(Vector2 local) {
     _customCenter = local;
-    ApplyMass();
+    _massDirty = true;
 }
 
 void Rigidbody2D::ResetCenterOfMass() {
     _customCenter.reset();
-    ApplyMass();
+    _massDirty = true;
 }
 
 Vector2 Rigidbody2D::WorldCenterOfMass() const {
+    PhysicsWorld2D::Sync();
     if (_body) return ToVector(_body->GetWorldCenter());
     return GetTransform()->Position().XY();
 }
@@ -245,7 +259,7 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
     _freezeRotation = freeze;
     if (!_body) return;
     _body->SetFixedRotation(freeze);
-    ApplyMass();
+    _massDirty = true;
 }
 
 void Rigidbody2D::SetCollisionDetectionMode(CollisionDetectionMode2D mode) {
@@ -339,6 +353,11 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
         _body->ApplyTorque(torque, true);
 }
 
+std::vector<Collider2D*> Rigidbody2D::GetAttachedColliders() const {
+    PhysicsWorld2D::Sync();
+    return _colliders;
+}
+
 bool Rigidbody2D::IsAwake() const {
     return _body && _body->IsAwake();
 }
@@ -358,6 +377,7 @@ void Rigidbody2D::SyncTransform() {
     Vector3 p = t->Position();
     float angle = AngleOf(t);
     if (p.x == _body->GetPosition().x && p.y == _body->GetPosition().y && angle == _body->GetAngle()) return;
+    if (!UsablePose(*this, p, angle)) return;
     PhysicsWorld2D::WakeTouching(_body);
     _body->SetTransform(b2Vec2(p.x, p.y), angle);
     if (_bodyType != RigidbodyType2D::Static) _body->SetAwake(true);

@@ -94,7 +94,7 @@ public:
     void WakeUp();
     void Sleep();
 
-    std::vector<Collider2D*> GetAttachedColliders() const { return _colliders; }
+    std::vector<Collider2D*> GetAttachedColliders() const;
 
     void Fields(FieldVisitor& visitor) override;
     void OnEnable() override;
@@ -136,6 +136,7 @@ private:
     Vector2 _velocityBeforeMove;
     float _angularVelocityBeforeMove = 0.0f;
     bool _moving = false;
+    bool _massDirty = false; // applied at the next sync
     Vector2 _writtenPosition;
     float _writtenAngle = 0.0f;
 };
