@@ -7,13 +7,11 @@
 
 namespace Engine {
 
-template <class Signature>
-class Delegate;
+template <class Signature> class Delegate;
 
 // Multicast callback list. Handlers added or removed while it is invoked take effect on the next
 // invocation; an empty delegate does nothing.
-template <class... Args>
-class Delegate<void(Args...)> {
+template <class... Args> class Delegate<void(Args...)> {
 public:
     using Handler = std::function<void(Args...)>;
     using Token = std::uint64_t;
@@ -37,7 +35,8 @@ public:
         if (_handlers.empty()) return;
         // A copy keeps the loop valid when a handler changes the list.
         auto snapshot = _handlers;
-        for (auto& entry : snapshot) entry.handler(args...);
+        for (auto& entry : snapshot)
+            entry.handler(args...);
     }
     void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
 

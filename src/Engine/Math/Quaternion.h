@@ -20,7 +20,9 @@ struct Quaternion {
     static Quaternion AngleAxis(float deg, Vector3 axis);
     static Quaternion Inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
-    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(const Quaternion& a, const Quaternion& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     static float Angle(const Quaternion& a, const Quaternion& b);
 
     Vector3 EulerAngles() const;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "App/Game/View/Seam/IClickable.h"
+#include "Engine/Behaviour.h"
+#include "Engine/Ref.h"
+#include "Engine/Rx/Subject.h"
+
+namespace App::Game::View {
+
+// The in-game overlay with the retry button. Starts hidden.
+class UIOutGameView : public Engine::Behaviour {
+public:
+    Engine::Rx::Observable<Engine::Rx::Unit> ObservableOnRetry() const { return _retrySubject.AsObservable(); }
+    void Show();
+    void Hide();
+    void ShowRetry();
+    void HideRetry();
+
+    void Awake() override;
+    void Fields(Engine::FieldVisitor& visitor) override;
+
+private:
+    void SetRetryActive(bool active);
+
+    Engine::Ref<Seam::IClickable> _btnRetry;
+    Engine::Rx::Subject<Engine::Rx::Unit> _retrySubject;
+};
+
+} // namespace App::Game::View

@@ -1,0 +1,42 @@
+#include "Engine/DI/ContainerBuilder.h"
+
+#include "Engine/DI/TypeName.h"
+#include "Engine/Debug.h"
+
+namespace Engine::DI {
+
+ContainerBuilder::ContainerBuilder() = default;
+ContainerBuilder::~ContainerBuilder() = default;
+
+void ContainerBuilder::RegisterBuildCallback(BuildCallback callback) {
+    if (callback) _buildCallbacks.push_back(std::move(callback));
+}
+
+Registration* ContainerBuilder::Add(std::unique_ptr<Registration> registration) {
+    _registrations.push_back(std::move(registration));
+    return _registrations.back().get();
+}
+
+void ContainerBuilder::Refuse(std::string_view what, const std::type_info& type) {
+    Debug::LogError("DI: " + std::string(what) + "<" + TypeName::Of(type) +
+                    "> was given nothing to register; it is left out");
+}
+
+std::unique_ptr<Container> ContainerBuilder::Build() {
+    return Build(nullptr);
+}
+
+std::unique_ptr<Container> ContainerBuilder::Build(Container* parent) {
+    std::unique_ptr<Container> container(new Container(std::move(_registrations), parent));
+    _registrations.clear();
+    auto callbacks = std::move(_buildCallbacks);
+    _buildCallbacks.clear();
+
+    container->InjectComponents();
+    container->CreateEntryPoints();
+    for (auto& callback : callbacks)
+        callback(*container);
+    return container;
+}
+
+} // namespace Engine::DI

@@ -1,0 +1,132 @@
+#include "Main/Program.h"
+
+#include "Engine/Application.h"
+#include "Engine/Audio/AudioSystem.h"
+#include "Engine/Audio/SdlMixerAudioBackend.h"
+#include "Engine/Debug.h"
+#include "Engine/Platform/Display.h"
+#include "Engine/PlayerPrefs.h"
+#include "Engine/Runtime.h"
+#include "Engine/SceneManager.h"
+#include "Engine/Time.h"
+#include "LoomLib/Service/BuildStatusService.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace Main {
+
+namespace {
+constexpr const char* kDefaultScene = "Demo";
+constexpr const char* kStageScene = "InGame";
+} // namespace
+
+bool Program::Configure() {
+    if (!_cl.contentDir.empty()) {
+        if (!std::filesystem::is_directory(_cl.contentDir)) {
+            std::fprintf(stderr, "inkguard: content directory '%s' does not exist\n", _cl.contentDir.c_str());
+            return false;
+        }
+        Engine::Application::SetContentPath(_cl.contentDir);
+    }
+    if (!_cl.dataDir.empty()) Engine::Application::SetDataPath(_cl.dataDir);
+    Engine::Application::SetDevelopmentBuild(_cl.dev || Engine::Application::IsDevelopmentBuild());
+    // The game logs only in development builds; engine faults are written regardless.
+    Engine::Debug::SetEnabled(Engine::Application::IsDevelopmentBuild());
+    // A stage scene played alone prepares this stage.
+    if (_cl.stage) LoomLib::Service::BuildStatusService::SetSingleSceneStageNo(*_cl.stage);
+    Engine::Runtime::SetClockMode(_cl.headless ? Engine::ClockMode::Simulated : Engine::ClockMode::Wall);
+    return true;
+}
+
+bool Program::StartDisplay() {
+    if (!Engine::Platform::Display::Start(_cl.headless)) {
+        std::fprintf(stderr, "inkguard: no display available; run with --headless to render offscreen\n");
+        return false;
+    }
+    // Headless runs stay silent (and deterministic).
+    if (!_cl.headless) Engine::Audio::AudioSystem::SetBackend(Engine::Audio::SdlMixerAudioBackend::Create());
+    return true;
+}
+
+bool Program::LoadFirstScene() {
+    // A scripted stroke or a report: play the stage as the game scene would drive it.
+    if (!_cl.stroke.empty() || !_cl.report.empty()) {
+        std::vector<Engine::Vector2> stroke;
+        if (!_cl.stroke.empty()) {
+            std::string error;
+            auto parsed = StagePlay::ParseStroke(_cl.stroke, error);
+            if (!parsed) {
+                std::fprintf(stderr, "inkguard: %s\n", error.c_str());
+                return false;
+            }
+            stroke = std::move(*parsed);
+        }
+        std::string scene = _cl.scene.empty() ? kStageScene : _cl.scene;
+        _stagePlay = std::make_unique<StagePlay>(scene, _cl.stage.value_or(1), std::move(stroke));
+        if (!_stagePlay->Start()) {
+            std::fprintf(stderr, "inkguard: scene '%s' does not exist\n", scene.c_str());
+            return false;
+        }
+        return true;
+    }
+    std::string scene = _cl.scene.empty() ? kDefaultScene : _cl.scene;
+    if (!Engine::SceneManager::SceneExists(scene)) {
+        std::fprintf(stderr, "inkguard: scene '%s' does not exist (looked for Scenes/%s.json in %s)\n",
+                     scene.c_str(), scene.c_str(), Engine::Application::ContentPath().c_str());
+        return false;
+    }
+    auto op = Engine::SceneManager::LoadSceneAsync(scene);
+    Engine::Runtime::RunFrame();
+    if (!op->IsDone() || !op->Error().empty()) {
+        std::fprintf(stderr, "inkguard: scene '%s' failed to load\n", scene.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Program::RunLoop() {
+    using Engine::Time;
+    auto keepRunning = [this] {
+        if (_stagePlay) {
+            if (_stagePlay->IsFinished()) return false;
+            _stagePlay->Tick();
+        }
+        if (_cl.frames && Time::FrameCount() >= *_cl.frames) return false;
+        if (_cl.seconds && Time::UnscaledTime() >= *_cl.seconds - 1e-6f) return false;
+        return true;
+    };
+    if (_cl.headless && !_cl.frames && !_cl.seconds) _cl.seconds = _stagePlay ? 20.0f : 10.0f;
+    Engine::Runtime::Run(keepRunning);
+    return true;
+}
+
+void Program::Shutdown() {
+    _stagePlay.reset();
+    Engine::Platform::Display::Stop();
+    Engine::Audio::AudioSystem::SetBackend(nullptr);
+    Engine::Runtime::Reset();
+    Engine::PlayerPrefs::Close();
+}
+
+int Program::Run() {
+    if (!Configure()) return 2;
+    if (!StartDisplay()) return 1;
+    if (!LoadFirstScene()) {
+        Shutdown();
+        return 1;
+    }
+    RunLoop();
+    if (_stagePlay && _cl.report == "json") std::printf("%s\n", _stagePlay->ReportJson().c_str());
+    int code = 0;
+    if (!_cl.screenshot.empty()) {
+        if (Engine::Platform::Display::SaveScreenshot(_cl.screenshot))
+            std::fprintf(stderr, "inkguard: wrote %s\n", _cl.screenshot.c_str());
+        else
+            code = 1;
+    }
+    Shutdown();
+    return code;
+}
+
+} // namespace Main

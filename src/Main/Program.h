@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Main/CommandLine.h"
+#include "Main/StagePlay.h"
+
+#include <memory>
+
+namespace Main {
+
+// Sets the engine up from the command line, starts the first scene and runs the frame loop.
+class Program {
+public:
+    explicit Program(CommandLine commandLine) : _cl(std::move(commandLine)) {}
+    int Run();
+
+private:
+    bool Configure();
+    bool StartDisplay();
+    bool LoadFirstScene();
+    bool RunLoop();
+    void Shutdown();
+
+    CommandLine _cl;
+    std::unique_ptr<StagePlay> _stagePlay;
+};
+
+} // namespace Main

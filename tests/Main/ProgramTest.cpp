@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+struct ProgramRun {
+    int exitCode;
+    std::string output;
+};
+
+ProgramRun Inkguard(const std::string& args) {
+    std::string command = std::string(INKGUARD_BINARY) + " " + args + " 2>&1";
+    ProgramRun run{-1, {}};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.output.append(buffer.data(), n);
+    int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+} // namespace
+
+TEST(Program, RunsTheCoreDemoHeadless) {
+    ProgramRun run = Inkguard("--headless --dev --scene Demo --seconds 3");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const char* line : {"instantiated 'Ball' from Demo/Ball.json", "routine: waited 0.25 s of game time",
+                             "timer fired after 1.00 s", "tween finished", "loaded 'DemoExtra'; scenes: 2",
+                             "unloaded it; scenes: 1", "[demo  3.00s] demo ends"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << "missing: " << line << "\n" << run.output;
+}
+
+TEST(Program, RefusesMissingScenesAndBadFlags) {
+    ProgramRun missing = Inkguard("--headless --scene NoSuchScene --seconds 1");
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_NE(missing.output.find("scene 'NoSuchScene' does not exist"), std::string::npos) << missing.output;
+    ProgramRun bad = Inkguard("--headless --seconds soon");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("--seconds needs a non-negative number"), std::string::npos) << bad.output;
+}
