@@ -18,8 +18,8 @@ template <class T> std::function<bool()> AliveCheck(const Ref<T>& ref) {
 Tween UiTweens::AnchorPos(UI::RectTransform* rect, Vector2 to, float duration) {
     if (!rect) return {};
     Ref<UI::RectTransform> r(rect);
-    return Tweens::To([r] { return r->AnchoredPosition(); }, [r](Vector2 v) { r->SetAnchoredPosition(v); }, to,
-                      duration)
+    return Tweens::To([r] { return r->AnchoredPosition(); }, [r](Vector2 v) { r->SetAnchoredPosition(v); },
+                      to, duration)
         .SetLink(AliveCheck(r));
 }
 

@@ -3,8 +3,8 @@
 #include "Engine/ComponentRegistry.h"
 #include "Engine/Debug.h"
 #include "Engine/FieldVisitor.h"
-#include "Engine/Screen.h"
 #include "Engine/SceneObject.h"
+#include "Engine/Screen.h"
 #include "Engine/Transform.h"
 #include "Engine/UI/CanvasScaler.h"
 #include "Engine/UI/EventSystem.h"
@@ -25,7 +25,8 @@ std::vector<Canvas*>& EnabledCanvases() {
 float Canvas::ScaleFactor() const {
     float factor = _scaleFactor;
     if (auto* scaler = GetComponent<CanvasScaler>())
-        factor = scaler->ComputeScaleFactor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
+        factor = scaler->ComputeScaleFactor(
+            {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
     return std::isfinite(factor) && factor > 0.0f ? factor : 1.0f;
 }
 

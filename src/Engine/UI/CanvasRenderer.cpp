@@ -39,8 +39,8 @@ void Walk(SceneObject* object, WalkState state, std::vector<CanvasRenderer::Visi
         float k = button->PressScale();
         if (k != 1.0f) {
             Vector2 pivot = raw.Apply({0.0f, 0.0f});
-            state.press = Affine2D::Translation(pivot) * Affine2D::Scale({k, k}) * Affine2D::Translation(-pivot) *
-                          state.press;
+            state.press = Affine2D::Translation(pivot) * Affine2D::Scale({k, k}) *
+                          Affine2D::Translation(-pivot) * state.press;
         }
         state.tint = state.tint * button->Tint();
         state.grey = std::max(state.grey, button->Greyness());

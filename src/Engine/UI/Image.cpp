@@ -64,6 +64,22 @@ void CentredText(Rasterizer& target, Rendering::FontCache& fonts, const std::str
 }
 } // namespace
 
+struct Image::ShadowCache {
+    struct Key {
+        float a, b, c, d;
+        Rect rect;
+        Shape shape;
+        float cornerRadius;
+        Vector2 offset;
+        float softness;
+        const Sprite* sprite;
+        bool hollow;
+        bool operator==(const Key&) const = default;
+    };
+    Key key;
+    ShapePainter::Mask mask;
+};
+
 Image::Image() = default;
 Image::~Image() = default;
 
@@ -104,10 +120,12 @@ void Image::Draw(const DrawContext& context) {
 
     // A partial fill draws into a layer and keeps what the fill region covers.
     const float scale = toPixels.MaxScale();
-    float margin = 2.0f + scale * (_shadowColor.a > 0.0f
-                                       ? std::fabs(_shadowOffset.x) + std::fabs(_shadowOffset.y) + 2.0f * _shadowSoftness
-                                       : 0.0f);
-    const Vector2 corners[4] = {rect.Min(), {rect.x + rect.width, rect.y}, rect.Max(), {rect.x, rect.y + rect.height}};
+    float margin =
+        2.0f + scale * (_shadowColor.a > 0.0f
+                            ? std::fabs(_shadowOffset.x) + std::fabs(_shadowOffset.y) + 2.0f * _shadowSoftness
+                            : 0.0f);
+    const Vector2 corners[4] = {
+        rect.Min(), {rect.x + rect.width, rect.y}, rect.Max(), {rect.x, rect.y + rect.height}};
     auto area = ShapePainter::Bounds(corners, toPixels, margin, context.raster->ClipRect());
     const float tolerance = ToleranceFor(toPixels);
     Path region;
@@ -145,23 +163,20 @@ void Image::Draw(const DrawContext& context) {
     ShapePainter::DrawMasked(
         *context.raster, area,
         [&](Rasterizer& layer, const Affine2D& shift) { DrawBody(layer, shift * toPixels, context, rect); },
-        [&](Rasterizer& cover, const Affine2D& shift) { cover.FillPath(region, Color::White(), shift * toPixels); });
+        [&](Rasterizer& cover, const Affine2D& shift) {
+            cover.FillPath(region, Color::White(), shift * toPixels);
+        });
 }
 
-void Image::DrawBody(Rasterizer& target, const Affine2D& toPixels, const DrawContext& context, const Rect& rect) {
+void Image::DrawBody(Rasterizer& target, const Affine2D& toPixels, const DrawContext& context,
+                     const Rect& rect) {
     if (_sprite) {
         DrawSprite(target, toPixels, context, rect);
         return;
     }
     const float tolerance = ToleranceFor(toPixels);
-    const float scale = std::sqrt(std::fabs(toPixels.Determinant()));
+    DrawShadow(target, toPixels, context, rect);
     std::vector<Vector2> outer = Contour(rect, 0.0f, tolerance);
-    if (_shadowColor.a > 0.0f) {
-        Path shadow;
-        shadow.AddContour(outer);
-        ShapePainter::SoftShadow(target, shadow, context.Apply(_shadowColor.WithAlpha(_shadowColor.a * _color.a)),
-                                 toPixels * Affine2D::Translation(_shadowOffset), _shadowSoftness * scale);
-    }
     if (_topColor.a > 0.0f)
         ShapePainter::FillGradient(target, outer, context.Apply(_topColor.WithAlpha(_topColor.a * _color.a)),
                                    context.Apply(_color), toPixels);
@@ -174,22 +189,59 @@ void Image::DrawBody(Rasterizer& target, const Affine2D& toPixels, const DrawCon
     }
 }
 
-void Image::DrawSprite(Rasterizer& target, const Affine2D& toPixels, const DrawContext& context, const Rect& rect) {
+void Image::DrawShadow(Rasterizer& target, const Affine2D& toPixels, const DrawContext& context,
+                       const Rect& rect) {
+    if (!(_shadowColor.a > 0.0f)) return;
+    const Color color = context.Apply(_shadowColor.WithAlpha(_shadowColor.a * _color.a));
+    if (!(color.a > 0.0f)) return;
+    // The mask is made at a whole-pixel origin, so moving the image by whole pixels reuses it.
+    const Affine2D at = toPixels * Affine2D::Translation(_shadowOffset);
+    if (!(std::fabs(at.tx) < 1e6f) || !(std::fabs(at.ty) < 1e6f)) return;
+    const int ox = static_cast<int>(std::lround(at.tx)), oy = static_cast<int>(std::lround(at.ty));
+    Affine2D linear = at;
+    linear.tx = linear.ty = 0.0f;
+    // Under an opaque body the shadow is never seen; leaving it out saves most of the blending.
+    const bool hollow =
+        !_sprite && context.Apply(_color).a >= 0.999f &&
+        (!(_topColor.a > 0.0f) || context.Apply(_topColor.WithAlpha(_topColor.a * _color.a)).a >= 0.999f);
+    const ShadowCache::Key key{linear.a,      linear.b,      linear.c,        linear.d,      rect,  _shape,
+                               _cornerRadius, _shadowOffset, _shadowSoftness, _sprite.get(), hollow};
+    if (!_shadowCache || !(_shadowCache->key == key)) {
+        const float tolerance = ToleranceFor(linear);
+        Path shape;
+        if (_sprite) {
+            const Vector2 native = _sprite->Size();
+            const Vector2 stretch(rect.width / native.x, rect.height / native.y);
+            for (const auto& layer : _sprite->Layers()) {
+                auto contour =
+                    LayerContour(layer, 0.0f, tolerance / std::max(std::max(stretch.x, stretch.y), 1e-3f));
+                for (Vector2& p : contour)
+                    p = rect.Min() + Vector2::Scale(p, stretch);
+                shape.AddContour(contour);
+            }
+        } else {
+            shape.AddContour(Contour(rect, 0.0f, tolerance));
+        }
+        Path body;
+        Affine2D bodyToPixels = linear * Affine2D::Translation(-_shadowOffset);
+        if (hollow) body.AddContour(Contour(rect, 1.5f / std::max(linear.MaxScale(), 1e-3f), tolerance));
+        if (!_shadowCache) _shadowCache = std::make_unique<ShadowCache>();
+        _shadowCache->key = key;
+        _shadowCache->mask = ShapePainter::BlurredMask(
+            shape, linear, _shadowSoftness * std::sqrt(std::fabs(linear.Determinant())),
+            hollow ? &body : nullptr, bodyToPixels);
+    }
+    ShapePainter::FillMask(target, _shadowCache->mask, ox, oy, color);
+}
+
+void Image::DrawSprite(Rasterizer& target, const Affine2D& toPixels, const DrawContext& context,
+                       const Rect& rect) {
     const Vector2 native = _sprite->Size();
     const Vector2 stretch(rect.width / native.x, rect.height / native.y);
     const Affine2D toSpritePixels = toPixels * Affine2D::Translation(rect.Min()) * Affine2D::Scale(stretch);
     const float tolerance = ToleranceFor(toSpritePixels);
     const float textScale = std::sqrt(std::fabs(toPixels.Determinant())) * stretch.y;
-
-    if (_shadowColor.a > 0.0f) {
-        Path shadow;
-        for (const auto& layer : _sprite->Layers())
-            shadow.AddContour(LayerContour(layer, 0.0f, tolerance));
-        const Affine2D offset = toPixels * Affine2D::Translation(_shadowOffset) *
-                                Affine2D::Translation(rect.Min()) * Affine2D::Scale(stretch);
-        ShapePainter::SoftShadow(target, shadow, context.Apply(_shadowColor.WithAlpha(_shadowColor.a * _color.a)),
-                                 offset, _shadowSoftness * std::sqrt(std::fabs(toPixels.Determinant())));
-    }
+    DrawShadow(target, toPixels, context, rect);
     for (const auto& layer : _sprite->Layers()) {
         const Color fill = context.Apply(layer.color * _color);
         if (layer.kind == Sprite::Layer::Kind::Text) {

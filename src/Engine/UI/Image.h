@@ -75,11 +75,17 @@ public:
     void Fields(FieldVisitor& visitor) override;
 
 private:
-    void DrawBody(Rendering::Rasterizer& target, const Rendering::Affine2D& toPixels, const DrawContext& context,
-                  const Rect& rect);
+    void DrawBody(Rendering::Rasterizer& target, const Rendering::Affine2D& toPixels,
+                  const DrawContext& context, const Rect& rect);
     void DrawSprite(Rendering::Rasterizer& target, const Rendering::Affine2D& toPixels,
                     const DrawContext& context, const Rect& rect);
+    void DrawShadow(Rendering::Rasterizer& target, const Rendering::Affine2D& toPixels,
+                    const DrawContext& context, const Rect& rect);
     std::vector<Vector2> Contour(const Rect& rect, float inset, float tolerance) const;
+
+    // The blurred shadow of the last frame, kept while the shape and its scale stay the same.
+    struct ShadowCache;
+    std::unique_ptr<ShadowCache> _shadowCache;
 
     std::shared_ptr<Sprite> _sprite;
     Shape _shape = Shape::Rectangle;

@@ -19,7 +19,8 @@ struct Size {
 std::optional<float> ParseNumber(std::string_view text) {
     float value = 0.0f;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -77,7 +78,8 @@ private:
         if (tag.starts_with("color=")) return PushColor(Unquote(tag.substr(6)));
         if (tag.starts_with("size=")) {
             std::string_view value = Unquote(tag.substr(5));
-            if (auto percent = ParsePercent(value)) return Change([&] { _sizes.push_back({*percent, 0.0f}); });
+            if (auto percent = ParsePercent(value))
+                return Change([&] { _sizes.push_back({*percent, 0.0f}); });
             if (value.ends_with("px")) value.remove_suffix(2);
             auto units = ParseNumber(value);
             if (!units || *units <= 0.0f) return false;
@@ -169,7 +171,8 @@ std::string RichText::LinkAt(Vector2 screenPoint) {
     const Vector2 p((local.x - rect.x) * scale, (rect.y + rect.height - local.y) * scale);
     for (const auto& piece : Layout(scale).pieces) {
         if (piece.link.empty()) continue;
-        if (p.x >= piece.x && p.x <= piece.x + piece.width && p.y >= piece.top && p.y <= piece.top + piece.height)
+        if (p.x >= piece.x && p.x <= piece.x + piece.width && p.y >= piece.top &&
+            p.y <= piece.top + piece.height)
             return piece.link;
     }
     return {};

@@ -29,6 +29,11 @@ int ArcSteps(float radius, float sweep, float tolerance, int most) {
     return std::clamp(static_cast<int>(std::ceil(sweep / step)), 1, most);
 }
 
+// x / 255 rounded, for 0 <= x <= 255 * 255.
+inline int Div255(int x) {
+    return (x + 128 + ((x + 128) >> 8)) >> 8;
+}
+
 Path ContourPath(std::span<const Vector2> contour) {
     Path path;
     path.AddContour(contour);
@@ -63,9 +68,6 @@ void BoxBlur(std::vector<std::uint8_t>& mask, int width, int height, int radius)
     }
 }
 
-PixelRect TargetClip(const Rasterizer& target) {
-    return target.ClipRect();
-}
 } // namespace
 
 std::vector<Vector2> ShapePainter::RoundedRect(const Rect& r, float radius, float tolerance) {
@@ -75,9 +77,10 @@ std::vector<Vector2> ShapePainter::RoundedRect(const Rect& r, float radius, floa
     const Vector2 lo = r.Min(), hi = r.Max();
     if (radius <= 0.0f) return {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
     const int steps = ArcSteps(radius, 0.5f * Pi, tolerance, 32);
-    const Vector2 centres[4] = {
-        {hi.x - radius, lo.y + radius}, {hi.x - radius, hi.y - radius},
-        {lo.x + radius, hi.y - radius}, {lo.x + radius, lo.y + radius}};
+    const Vector2 centres[4] = {{hi.x - radius, lo.y + radius},
+                                {hi.x - radius, hi.y - radius},
+                                {lo.x + radius, hi.y - radius},
+                                {lo.x + radius, lo.y + radius}};
     out.reserve(static_cast<size_t>(4 * (steps + 1)));
     for (int corner = 0; corner < 4; ++corner) {
         float start = -0.5f * Pi + 0.5f * Pi * static_cast<float>(corner);
@@ -120,8 +123,8 @@ void ShapePainter::FillGradient(Rasterizer& target, std::span<const Vector2> con
     target.FillPathVerticalGradient(ContourPath(contour), y0, top, y1, bottom, toPixels);
 }
 
-void ShapePainter::FillRing(Rasterizer& target, std::span<const Vector2> outer, std::span<const Vector2> inner,
-                            Color color, const Affine2D& toPixels) {
+void ShapePainter::FillRing(Rasterizer& target, std::span<const Vector2> outer,
+                            std::span<const Vector2> inner, Color color, const Affine2D& toPixels) {
     if (outer.size() < 3 || !(color.a > 0.0f)) return;
     Path path;
     path.AddContour(outer);
@@ -143,7 +146,9 @@ PixelRect ShapePainter::Bounds(std::span<const Vector2> points, const Affine2D& 
     }
     if (!(x1 >= x0) || !(y1 >= y0)) return {};
     // Held to the clip first, so huge shapes cannot overflow the conversion to int.
-    auto hold = [](float v, int lo, int hi) { return std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)); };
+    auto hold = [](float v, int lo, int hi) {
+        return std::clamp(v, static_cast<float>(lo), static_cast<float>(hi));
+    };
     int ix0 = static_cast<int>(std::floor(hold(x0 - margin, clip.x, clip.Right())));
     int iy0 = static_cast<int>(std::floor(hold(y0 - margin, clip.y, clip.Bottom())));
     int ix1 = static_cast<int>(std::ceil(hold(x1 + margin, clip.x, clip.Right())));
@@ -151,34 +156,63 @@ PixelRect ShapePainter::Bounds(std::span<const Vector2> points, const Affine2D& 
     return PixelRect::Intersect({ix0, iy0, ix1 - ix0, iy1 - iy0}, clip);
 }
 
-void ShapePainter::SoftShadow(Rasterizer& target, const Path& shape, Color color, const Affine2D& toPixels,
-                              float blurPixels) {
-    if (shape.IsEmpty() || !(color.a > 0.0f)) return;
+ShapePainter::Mask ShapePainter::BlurredMask(const Path& shape, const Affine2D& toPixels, float blurPixels,
+                                             const Path* hidden, const Affine2D& hiddenToPixels) {
+    Mask mask;
+    if (shape.IsEmpty()) return mask;
     blurPixels = std::clamp(std::isfinite(blurPixels) ? blurPixels : 0.0f, 0.0f, 128.0f);
-    if (blurPixels < 0.5f) {
-        target.FillPath(shape, color, toPixels);
-        return;
-    }
-    const int radius = std::max(1, static_cast<int>(std::lround(blurPixels / 3.0f)));
-    PixelRect area = Bounds(shape.Points(), toPixels, static_cast<float>(3 * radius + 2), TargetClip(target));
-    if (area.IsEmpty()) return;
-    // Blurring the clipped part only is fine: what lies outside is not drawn anyway.
+    const int radius = blurPixels < 0.5f ? 0 : std::max(1, static_cast<int>(std::lround(blurPixels / 3.0f)));
+    constexpr int Limit = 4096;
+    PixelRect area = Bounds(shape.Points(), toPixels, static_cast<float>(3 * radius + 2),
+                            {-Limit, -Limit, 2 * Limit, 2 * Limit});
+    if (area.IsEmpty() || area.width >= 2 * Limit || area.height >= 2 * Limit) return mask;
     Framebuffer layer(area.width, area.height);
-    Rasterizer raster(layer);
-    const Affine2D shift = Affine2D::Translation({-static_cast<float>(area.x), -static_cast<float>(area.y)});
-    raster.FillPath(shape, Color::White(), shift * toPixels);
-    std::vector<std::uint8_t> mask(static_cast<size_t>(area.width) * area.height);
+    {
+        Rasterizer raster(layer);
+        const Affine2D shift =
+            Affine2D::Translation({-static_cast<float>(area.x), -static_cast<float>(area.y)});
+        raster.FillPath(shape, Color::White(), shift * toPixels);
+    }
+    mask.x = area.x;
+    mask.y = area.y;
+    mask.width = area.width;
+    mask.height = area.height;
+    mask.coverage.resize(static_cast<size_t>(area.width) * area.height);
     for (int y = 0; y < area.height; ++y) {
         const std::uint8_t* row = layer.Row(y);
         for (int x = 0; x < area.width; ++x)
-            mask[static_cast<size_t>(y) * area.width + x] = row[x * 4 + 3];
+            mask.coverage[static_cast<size_t>(y) * area.width + x] = row[x * 4 + 3];
     }
-    BoxBlur(mask, area.width, area.height, radius);
-    target.FillMask(area.x, area.y, area.width, area.height, mask.data(), area.width, color);
+    BoxBlur(mask.coverage, area.width, area.height, radius);
+    if (hidden && !hidden->IsEmpty()) {
+        layer.Clear(Color::Clear());
+        Rasterizer raster(layer);
+        const Affine2D shift =
+            Affine2D::Translation({-static_cast<float>(area.x), -static_cast<float>(area.y)});
+        raster.FillPath(*hidden, Color::White(), shift * hiddenToPixels);
+        for (int y = 0; y < area.height; ++y) {
+            const std::uint8_t* row = layer.Row(y);
+            for (int x = 0; x < area.width; ++x)
+                if (row[x * 4 + 3] == 255) mask.coverage[static_cast<size_t>(y) * area.width + x] = 0;
+        }
+    }
+    return mask;
+}
+
+void ShapePainter::FillMask(Rasterizer& target, const Mask& mask, int offsetX, int offsetY, Color color) {
+    if (mask.coverage.empty() || !(color.a > 0.0f)) return;
+    target.FillMask(mask.x + offsetX, mask.y + offsetY, mask.width, mask.height, mask.coverage.data(),
+                    mask.width, color);
+}
+
+void ShapePainter::SoftShadow(Rasterizer& target, const Path& shape, Color color, const Affine2D& toPixels,
+                              float blurPixels) {
+    if (!(color.a > 0.0f)) return;
+    FillMask(target, BlurredMask(shape, toPixels, blurPixels), 0, 0, color);
 }
 
 void ShapePainter::DrawMasked(Rasterizer& target, PixelRect area, const Draw& draw, const Draw& mask) {
-    area = PixelRect::Intersect(area, TargetClip(target));
+    area = PixelRect::Intersect(area, target.ClipRect());
     if (area.IsEmpty()) return;
     const Affine2D shift = Affine2D::Translation({-static_cast<float>(area.x), -static_cast<float>(area.y)});
     Framebuffer layer(area.width, area.height), cover(area.width, area.height);
@@ -194,16 +228,19 @@ void ShapePainter::DrawMasked(Rasterizer& target, PixelRect area, const Draw& dr
         const std::uint8_t* m = cover.Row(y);
         std::uint8_t* out = dst.Row(area.y + y) + static_cast<size_t>(area.x) * 4;
         for (int x = 0; x < area.width; ++x, src += 4, m += 4, out += 4) {
-            int sa = src[3] * m[3];
-            if (sa == 0) continue;
             // Straight-alpha source-over of the masked layer pixel.
-            float a = static_cast<float>(sa) / (255.0f * 255.0f);
-            float da = out[3] / 255.0f;
-            float keep = da * (1.0f - a);
-            float oa = a + keep;
+            const int a = Div255(src[3] * m[3]);
+            if (a == 0) continue;
+            if (out[3] == 255) {
+                for (int c = 0; c < 3; ++c)
+                    out[c] = static_cast<std::uint8_t>(Div255(src[c] * a + out[c] * (255 - a)));
+                continue;
+            }
+            const int keep = Div255(out[3] * (255 - a));
+            const int outA = a + keep;
             for (int c = 0; c < 3; ++c)
-                out[c] = static_cast<std::uint8_t>(std::lround((src[c] * a + out[c] * keep) / oa));
-            out[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0f));
+                out[c] = static_cast<std::uint8_t>((src[c] * a + out[c] * keep + outA / 2) / outA);
+            out[3] = static_cast<std::uint8_t>(outA);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "Engine/Rendering/PixelRect.h"
 #include "Engine/UI/Rect.h"
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
@@ -37,7 +38,25 @@ public:
     // The band between an outer contour and an inner one inside it.
     static void FillRing(Rendering::Rasterizer& target, std::span<const Vector2> outer,
                          std::span<const Vector2> inner, Color color, const Rendering::Affine2D& toPixels);
-    // The shape filled and blurred by about `blurPixels`.
+    // 8-bit coverage with its top-left at pixel (x, y).
+    struct Mask {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> coverage;
+    };
+    // The shape under `toPixels` blurred by about `blurPixels`, whole (not clipped to a target), so
+    // that it can be drawn again wherever the shape moves by whole pixels. Where `hidden` (under
+    // `hiddenToPixels`) covers fully, the mask is left empty: an opaque body drawn over its shadow
+    // hides those pixels anyway. Empty for shapes reaching more than 4096 pixels from the origin.
+    static Mask BlurredMask(const Rendering::Path& shape, const Rendering::Affine2D& toPixels,
+                            float blurPixels, const Rendering::Path* hidden = nullptr,
+                            const Rendering::Affine2D& hiddenToPixels = Rendering::Affine2D::Identity());
+    // Draws a mask, moved by whole pixels.
+    static void FillMask(Rendering::Rasterizer& target, const Mask& mask, int offsetX, int offsetY,
+                         Color color);
+    // A blurred mask drawn at once.
     static void SoftShadow(Rendering::Rasterizer& target, const Rendering::Path& shape, Color color,
                            const Rendering::Affine2D& toPixels, float blurPixels);
 

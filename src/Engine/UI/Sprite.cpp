@@ -49,7 +49,8 @@ struct Reader {
     }
     bool LayerFrom(const json& j, const std::string& where, Sprite::Layer& layer) {
         if (!j.is_object()) return Fail(where, "a layer must be a JSON object");
-        if (!j.contains("shape") || !j["shape"].is_string()) return Fail(where + "/shape", "missing shape name");
+        if (!j.contains("shape") || !j["shape"].is_string())
+            return Fail(where + "/shape", "missing shape name");
         auto kind = EnumParse<Sprite::Layer::Kind>(j["shape"].get<std::string>());
         if (!kind) return Fail(where + "/shape", "unknown shape \"" + j["shape"].get<std::string>() + "\"");
         layer.kind = *kind;
@@ -57,13 +58,20 @@ struct Reader {
             const std::string at = where + "/" + key;
             bool ok = true;
             if (key == "shape") continue;
-            if (key == "center") ok = Vec(value, at, layer.center);
-            else if (key == "size") ok = Vec(value, at, layer.size);
-            else if (key == "cornerRadius") ok = Number(value, at, layer.cornerRadius);
-            else if (key == "color") ok = Colour(value, at, layer.color);
-            else if (key == "outlineColor") ok = Colour(value, at, layer.outlineColor);
-            else if (key == "outlineWidth") ok = Number(value, at, layer.outlineWidth);
-            else if (key == "fontSize") ok = Number(value, at, layer.fontSize);
+            if (key == "center")
+                ok = Vec(value, at, layer.center);
+            else if (key == "size")
+                ok = Vec(value, at, layer.size);
+            else if (key == "cornerRadius")
+                ok = Number(value, at, layer.cornerRadius);
+            else if (key == "color")
+                ok = Colour(value, at, layer.color);
+            else if (key == "outlineColor")
+                ok = Colour(value, at, layer.outlineColor);
+            else if (key == "outlineWidth")
+                ok = Number(value, at, layer.outlineWidth);
+            else if (key == "fontSize")
+                ok = Number(value, at, layer.fontSize);
             else if (key == "bold") {
                 if (!value.is_boolean()) return Fail(at, "expected true or false");
                 layer.bold = value.get<bool>();
@@ -122,7 +130,8 @@ std::shared_ptr<Sprite> Sprite::Parse(std::string_view text, const std::string& 
         if (!list.is_array()) reader.Fail("/layers", "expected a list of layers");
         for (size_t i = 0; list.is_array() && i < list.size() && reader.error.empty(); ++i) {
             Layer layer;
-            if (reader.LayerFrom(list[i], "/layers/" + std::to_string(i), layer)) layers.push_back(std::move(layer));
+            if (reader.LayerFrom(list[i], "/layers/" + std::to_string(i), layer))
+                layers.push_back(std::move(layer));
         }
     }
     if (!reader.error.empty()) {

@@ -59,11 +59,7 @@ private:
 
 namespace Engine {
 template <> struct EnumTraits<UI::Sprite::Layer::Kind> {
-    static constexpr std::array<EnumEntry, 6> Entries{{{0, "Rectangle"},
-                                                       {1, "RoundedRectangle"},
-                                                       {2, "Circle"},
-                                                       {3, "Pill"},
-                                                       {4, "Polygon"},
-                                                       {5, "Text"}}};
+    static constexpr std::array<EnumEntry, 6> Entries{
+        {{0, "Rectangle"}, {1, "RoundedRectangle"}, {2, "Circle"}, {3, "Pill"}, {4, "Polygon"}, {5, "Text"}}};
 };
 } // namespace Engine

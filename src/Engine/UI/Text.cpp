@@ -14,8 +14,8 @@ namespace Engine::UI {
 
 namespace {
 // Eight directions are enough for outlines up to a few pixels wide.
-constexpr Vector2 OutlineDirections[8] = {{1, 0},     {0.707f, 0.707f},   {0, 1},  {-0.707f, 0.707f},
-                                          {-1, 0},    {-0.707f, -0.707f}, {0, -1}, {0.707f, -0.707f}};
+constexpr Vector2 OutlineDirections[8] = {{1, 0},  {0.707f, 0.707f},   {0, 1},  {-0.707f, 0.707f},
+                                          {-1, 0}, {-0.707f, -0.707f}, {0, -1}, {0.707f, -0.707f}};
 } // namespace
 
 Text::Text() {
@@ -108,7 +108,8 @@ void Text::Draw(const DrawContext& context) {
             Color c = only ? only->WithAlpha(only->a * base.a) : base;
             c = context.Apply(c);
             if (!(c.a > 0.0f)) continue;
-            context.fonts->DrawText(*context.raster, piece.text, topLeft + Vector2(piece.x, piece.baseline) + offset,
+            context.fonts->DrawText(*context.raster, piece.text,
+                                    topLeft + Vector2(piece.x, piece.baseline) + offset,
                                     {piece.size, c, piece.bold, piece.underline});
         }
     };

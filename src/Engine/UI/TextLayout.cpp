@@ -15,7 +15,7 @@ enum class Kind { None, Newline, Space, Wide, Opening, Closing, Trailing, Other 
 // Decodes one code point and advances i; a malformed byte counts as one U+FFFD.
 char32_t Decode(std::string_view s, size_t& i) {
     const unsigned char lead = static_cast<unsigned char>(s[i]);
-    const int extra = lead < 0x80            ? 0
+    const int extra = lead < 0x80             ? 0
                       : (lead & 0xE0) == 0xC0 ? 1
                       : (lead & 0xF0) == 0xE0 ? 2
                       : (lead & 0xF8) == 0xF0 ? 3
@@ -76,7 +76,8 @@ struct Line {
 };
 } // namespace
 
-TextLayout::Result TextLayout::Layout(std::span<const Span> spans, const Settings& s, Rendering::FontCache& fonts) {
+TextLayout::Result TextLayout::Layout(std::span<const Span> spans, const Settings& s,
+                                      Rendering::FontCache& fonts) {
     Result result;
     auto sizeOf = [&](const Span& span) {
         float units = span.absoluteSize > 0.0f ? span.absoluteSize : s.fontSize * span.sizeScale;
@@ -171,7 +172,8 @@ TextLayout::Result TextLayout::Layout(std::span<const Span> spans, const Setting
                     Decode(text, c);
                     Atom piece = atoms[k];
                     piece.text = std::string(text.substr(start, c - start));
-                    piece.width = fonts.Measure(piece.text, sizeOf(spans[piece.span]), boldOf(spans[piece.span])).width;
+                    piece.width =
+                        fonts.Measure(piece.text, sizeOf(spans[piece.span]), boldOf(spans[piece.span])).width;
                     if (!lines.back().atoms.empty() && width + piece.width > maxWidth) newLine(piece.span);
                     atoms.push_back(std::move(piece));
                     place(static_cast<int>(atoms.size() - 1));
