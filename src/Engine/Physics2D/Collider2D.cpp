@@ -1,5 +1,6 @@
 #include "Engine/Physics2D/Collider2D.h"
 
+#include "Engine/Debug.h"
 #include "Engine/FieldVisitor.h"
 #include "Engine/Physics2D/PhysicsMaterial2D.h"
 #include "Engine/Physics2D/PhysicsWorld2D.h"
@@ -26,6 +27,13 @@ void PoseOf(const Transform* t, b2Vec2& position, float& angle) {
     Vector3 right = t->Right();
     position.Set(p.x, p.y);
     angle = std::atan2(right.y, right.x);
+}
+
+// Box2D asserts on poses it cannot use; such a transform is a fault of whoever moved it.
+bool UsablePose(const Collider2D& c, const b2Vec2& position, float angle) {
+    if (position.IsValid() && std::isfinite(angle)) return true;
+    Debug::LogError(c.Name() + ": collider transform is not finite; its shapes stay where they were");
+    return false;
 }
 
 ShapeList::Affine WorldAffine(const Transform* t) {
@@ -76,6 +84,7 @@ void Collider2D::Fields(FieldVisitor& visitor) {
     visitor.Field("isTrigger", _isTrigger);
     visitor.Field("offset", _offset);
     visitor.Field("density", _density);
+    if (!(_density >= 0.0f) || !std::isfinite(_density)) _density = 0.0f; // Box2D asserts on others
     visitor.Field("sharedMaterial", _sharedMaterial);
     ShapeFields(visitor);
     if (visitor.IsReading()) ShapeChanged();
@@ -148,8 +157,10 @@ void Collider2D::Rebuild() {
         b2BodyDef def;
         def.type = b2_staticBody;
         PoseOf(GetTransform(), def.position, def.angle);
-        _ownBody = PhysicsWorld2D::CreateBody(def);
-        target = _ownBody;
+        if (UsablePose(*this, def.position, def.angle)) {
+            _ownBody = PhysicsWorld2D::CreateBody(def);
+            target = _ownBody;
+        }
     }
 
     const PhysicsMaterial2D* material = EffectiveMaterial();
@@ -264,7 +275,7 @@ void Collider2D::SyncTransform() {
         b2Vec2 p;
         float angle;
         PoseOf(GetTransform(), p, angle);
-        if (p != _ownBody->GetPosition() || angle != _ownBody->GetAngle()) {
+        if ((p != _ownBody->GetPosition() || angle != _ownBody->GetAngle()) && UsablePose(*this, p, angle)) {
             PhysicsWorld2D::WakeTouching(_ownBody);
             _ownBody->SetTransform(p, angle);
         }

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -185,6 +187,136 @@ Paths ToIntegerPaths(std::span<const std::span<const Vector2>> paths, float scal
     return result;
 }
 
+// ---- Overlapping edges --------------------------------------------------------------------------
+
+struct PointHash {
+    std::size_t operator()(const IntPoint& p) const {
+        return std::hash<cInt>()(p.X) ^ (std::hash<cInt>()(p.Y) * 0x9E3779B97F4A7C15ull);
+    }
+};
+
+struct Line {
+    cInt ux, uy; // reduced direction, pointing right (or up when vertical)
+    Wide offset;
+    bool operator==(const Line&) const = default;
+};
+
+struct LineHash {
+    std::size_t operator()(const Line& l) const {
+        const auto low = static_cast<std::uint64_t>(l.offset),
+                   high = static_cast<std::uint64_t>(l.offset >> 64);
+        return std::hash<cInt>()(l.ux) ^ (std::hash<cInt>()(l.uy) * 31) ^ (low * 0x9E3779B97F4A7C15ull) ^
+               high;
+    }
+};
+
+Line LineThrough(const IntPoint& a, const IntPoint& b) {
+    cInt ux = b.X - a.X, uy = b.Y - a.Y;
+    const cInt g = std::gcd(ux < 0 ? -ux : ux, uy < 0 ? -uy : uy);
+    ux /= g;
+    uy /= g;
+    if (ux < 0 || (ux == 0 && uy < 0)) ux = -ux, uy = -uy;
+    return {ux, uy, Wide(ux) * a.Y - Wide(uy) * a.X};
+}
+
+// Clipper 1 miscounts the winding where edges overlap in opposite directions, and the outline of a
+// drawn line runs back over itself all along. So edges on a common line are netted out first: the
+// winding number of every point of the plane stays the same. What is left is linked up into closed
+// paths again (every point is left as often as it is reached, so each walk returns to its start).
+Paths NetOverlaps(const Paths& paths) {
+    struct Directed {
+        IntPoint a, b;
+    };
+    std::vector<Directed> edges;
+    std::vector<std::vector<std::size_t>> lines;
+    std::unordered_map<Line, std::size_t, LineHash> lineOf;
+    bool overlaps = false;
+    for (const Path& path : paths) {
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const IntPoint &a = path[i], &b = path[(i + 1) % path.size()];
+            if (a == b) continue;
+            auto [it, added] = lineOf.try_emplace(LineThrough(a, b), lines.size());
+            if (added) lines.emplace_back();
+            overlaps |= !added;
+            lines[it->second].push_back(edges.size());
+            edges.push_back({a, b});
+        }
+    }
+    if (!overlaps) return paths;
+
+    std::vector<Directed> kept;
+    for (const std::vector<std::size_t>& line : lines) {
+        if (line.size() == 1) {
+            kept.push_back(edges[line[0]]);
+            continue;
+        }
+        const bool vertical = edges[line[0]].a.X == edges[line[0]].b.X;
+        auto along = [&](const IntPoint& p) { return vertical ? p.Y : p.X; };
+        std::vector<IntPoint> stops;
+        for (std::size_t e : line) {
+            stops.push_back(edges[e].a);
+            stops.push_back(edges[e].b);
+        }
+        std::sort(stops.begin(), stops.end(),
+                  [&](const IntPoint& p, const IntPoint& q) { return along(p) < along(q); });
+        stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+        std::vector<int> net(stops.size(), 0);
+        auto stop = [&](const IntPoint& p) {
+            return std::lower_bound(
+                       stops.begin(), stops.end(), p,
+                       [&](const IntPoint& q, const IntPoint& v) { return along(q) < along(v); }) -
+                   stops.begin();
+        };
+        for (std::size_t e : line) {
+            const auto from = stop(edges[e].a), to = stop(edges[e].b);
+            net[std::min(from, to)] += from < to ? 1 : -1;
+            net[std::max(from, to)] -= from < to ? 1 : -1;
+        }
+        int count = 0;
+        std::size_t runStart = 0;
+        for (std::size_t k = 0; k + 1 < stops.size(); ++k) {
+            const int before = count;
+            count += net[k];
+            if (k > 0 && count == before) continue;
+            if (k > 0 && before != 0)
+                for (int c = 0; c < std::abs(before); ++c)
+                    kept.push_back(before > 0 ? Directed{stops[runStart], stops[k]}
+                                              : Directed{stops[k], stops[runStart]});
+            runStart = k;
+        }
+        const std::size_t last = stops.size() - 1;
+        if (count != 0)
+            for (int c = 0; c < std::abs(count); ++c)
+                kept.push_back(count > 0 ? Directed{stops[runStart], stops[last]}
+                                         : Directed{stops[last], stops[runStart]});
+    }
+
+    std::unordered_map<IntPoint, std::vector<std::size_t>, PointHash> leaving;
+    for (std::size_t e = kept.size(); e-- > 0;)
+        leaving[kept[e].a].push_back(e);
+    std::vector<bool> used(kept.size(), false);
+    Paths result;
+    for (std::size_t first = 0; first < kept.size(); ++first) {
+        if (used[first]) continue;
+        Path path;
+        std::size_t e = first;
+        for (;;) {
+            used[e] = true;
+            AppendExact(path, kept[e].a);
+            if (kept[e].b == kept[first].a) break;
+            std::vector<std::size_t>& next = leaving[kept[e].b];
+            while (!next.empty() && used[next.back()])
+                next.pop_back();
+            if (next.empty()) break; // cannot happen for closed input; stop rather than loop
+            e = next.back();
+            next.pop_back();
+        }
+        CloseExact(path);
+        if (path.size() >= 3) result.push_back(std::move(path));
+    }
+    return result;
+}
+
 // Strictly simple output from Clipper costs time quadratic in the ring size, so rings are taken as
 // they come (they may touch themselves at a vertex) and split at those points here.
 bool Fill(const Paths& subject, const Path* clip, Paths& result) {
@@ -200,15 +332,16 @@ bool Fill(const Paths& subject, const Path* clip, Paths& result) {
     }
 }
 
-struct PointHash {
-    std::size_t operator()(const IntPoint& p) const {
-        return std::hash<cInt>()(p.X) ^ (std::hash<cInt>()(p.Y) * 0x9E3779B97F4A7C15ull);
-    }
-};
+Wide Dot(const IntPoint& o, const IntPoint& a, const IntPoint& b) {
+    return Wide(a.X - o.X) * Wide(b.X - o.X) + Wide(a.Y - o.Y) * Wide(b.Y - o.Y);
+}
 
-// Clipper's rings may touch themselves: pass a point twice, or pass a vertex of their own along an
-// edge. The second kind becomes the first by giving such edges that vertex.
+// Clipper's rings may touch themselves: pass a point twice, or pass one of their vertices along an
+// edge. Clipper rounds the points it computes, so a vertex meant to lie on an edge may miss it by a
+// fraction of a unit and the ring then crosses itself by a hair. Edges that pass within one unit
+// of a vertex are routed through it, which turns both kinds into the first.
 Path WithTouchingVertices(const Path& ring) {
+    constexpr cInt kReach = 1;
     const std::size_t n = ring.size();
     std::vector<std::size_t> byX(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -217,22 +350,26 @@ Path WithTouchingVertices(const Path& ring) {
     std::vector<std::pair<std::size_t, std::size_t>> inserts; // (edge, vertex)
     for (std::size_t e = 0; e < n; ++e) {
         const IntPoint &a = ring[e], &b = ring[(e + 1) % n];
-        const cInt minX = std::min(a.X, b.X), maxX = std::max(a.X, b.X);
-        const cInt minY = std::min(a.Y, b.Y), maxY = std::max(a.Y, b.Y);
+        const cInt minX = std::min(a.X, b.X) - kReach, maxX = std::max(a.X, b.X) + kReach;
+        const cInt minY = std::min(a.Y, b.Y) - kReach, maxY = std::max(a.Y, b.Y) + kReach;
+        const Wide length2 = Dot(a, b, b);
         auto it = std::lower_bound(byX.begin(), byX.end(), minX,
                                    [&](std::size_t i, cInt x) { return ring[i].X < x; });
         for (; it != byX.end() && ring[*it].X <= maxX; ++it) {
             const IntPoint& p = ring[*it];
-            if (p.Y < minY || p.Y > maxY || p == a || p == b || Cross(a, b, p) != 0) continue;
+            if (p.Y < minY || p.Y > maxY || p == a || p == b) continue;
+            const Wide along = Dot(a, b, p);
+            if (along <= 0 || along >= length2) continue;
+            const long double off = static_cast<long double>(Cross(a, b, p));
+            if (off * off > static_cast<long double>(length2) * kReach * kReach) continue;
             inserts.emplace_back(e, *it);
         }
     }
     if (inserts.empty()) return ring;
     std::sort(inserts.begin(), inserts.end(), [&](const auto& u, const auto& v) {
         if (u.first != v.first) return u.first < v.first;
-        const IntPoint& a = ring[u.first];
-        const IntPoint &p = ring[u.second], &q = ring[v.second];
-        return std::abs(p.X - a.X) + std::abs(p.Y - a.Y) < std::abs(q.X - a.X) + std::abs(q.Y - a.Y);
+        const IntPoint &a = ring[u.first], &b = ring[(u.first + 1) % n];
+        return Dot(a, b, ring[u.second]) < Dot(a, b, ring[v.second]);
     });
     Path out;
     out.reserve(n + inserts.size());
@@ -243,6 +380,16 @@ Path WithTouchingVertices(const Path& ring) {
             if (out.back() != ring[inserts[k].second]) out.push_back(ring[inserts[k].second]);
     }
     return out;
+}
+
+// A loop may run straight on or turn back at the point where it was cut off.
+void PushCleaned(std::span<const IntPoint> loop, Paths& out) {
+    Path clean;
+    clean.reserve(loop.size());
+    for (const IntPoint& p : loop)
+        AppendExact(clean, p);
+    CloseExact(clean);
+    if (clean.size() >= 3) out.push_back(std::move(clean));
 }
 
 // Cuts a ring that touches itself into loops that pass no point twice. They keep the ring's edges,
@@ -268,7 +415,7 @@ void SplitAtPinches(const Path& ring, Paths& out) {
             at.erase(stack[i]);
         stack.resize(k + 1);
     }
-    if (stack.size() >= 3) out.push_back(std::move(stack));
+    if (stack.size() >= 3) PushCleaned(stack, out);
 }
 
 // The non-zero fill of `subject` (within `clip`) as simple rings: counter-clockwise outers and
@@ -333,8 +480,70 @@ std::vector<cInt> Stab(std::vector<std::pair<cInt, cInt>> spans, const std::vect
     return cuts;
 }
 
+// Point-in-ring test on coordinates taken six times over, so that the centroid of a triangle and
+// the midpoint of two vertices are exact: 1 inside, 0 outside, -1 on the boundary.
+int PointInRing6(const IntPoint& p, const Path& ring) {
+    bool inside = false;
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const IntPoint a(ring[i].X * 6, ring[i].Y * 6), b(ring[(i + 1) % n].X * 6, ring[(i + 1) % n].Y * 6);
+        if (a == p) return -1;
+        if ((a.Y > p.Y) != (b.Y > p.Y)) {
+            const Wide c = Cross(a, b, p);
+            if (c == 0) return -1;
+            if ((c > 0) == (b.Y > a.Y)) inside = !inside;
+        } else if (a.Y == p.Y && b.Y == p.Y && std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X)) {
+            return -1;
+        }
+    }
+    return inside ? 1 : 0;
+}
+
+// A point strictly inside a simple ring (without collinear vertices), six times over. Next to the
+// lowest-left vertex v the ring is convex; its neighbours' triangle holds the centroid unless other
+// vertices lie in it, and then the midpoint between v and the one nearest v across the triangle is
+// inside.
+IntPoint InteriorPoint6(const Path& ring) {
+    const std::size_t n = ring.size();
+    std::size_t i = 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if (ring[k].X < ring[i].X || (ring[k].X == ring[i].X && ring[k].Y < ring[i].Y)) i = k;
+    const IntPoint &a = ring[(i + n - 1) % n], &v = ring[i], &b = ring[(i + 1) % n];
+    const bool ccw = Cross(a, v, b) > 0;
+    auto side = [&](const IntPoint& o, const IntPoint& d, const IntPoint& q) {
+        const Wide c = Cross(o, d, q);
+        return ccw ? c >= 0 : c <= 0;
+    };
+    const IntPoint* nearest = nullptr;
+    Wide farthest = -1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const IntPoint& q = ring[k];
+        if (q == a || q == v || q == b || !side(a, v, q) || !side(v, b, q) || !side(b, a, q)) continue;
+        const Wide c = Cross(a, b, q);
+        const Wide distance = c < 0 ? -c : c;
+        if (distance > farthest) {
+            farthest = distance;
+            nearest = &q;
+        }
+    }
+    if (!nearest) return IntPoint(2 * (a.X + v.X + b.X), 2 * (a.Y + v.Y + b.Y));
+    return IntPoint(3 * (v.X + nearest->X), 3 * (v.Y + nearest->Y));
+}
+
+// A hole narrower on average than half a slop is filled instead: Box2D could not tell it apart, and
+// cutting across a hole thinner than a unit cannot open it.
+bool IsCrack(const Path& hole, double area) {
+    double perimeter = 0;
+    for (std::size_t i = 0; i < hole.size(); ++i) {
+        const IntPoint &a = hole[i], &b = hole[(i + 1) % hole.size()];
+        perimeter += std::hypot(static_cast<double>(b.X - a.X), static_cast<double>(b.Y - a.Y));
+    }
+    return 2 * area < 0.5 * b2_linearSlop * kIntPerUnit * perimeter;
+}
+
 // Each hole with the smallest outer around it; every group starts with its outer. Nesting is worked
-// out here rather than taken from Clipper's PolyTree, which nests wrongly at times.
+// out here rather than taken from Clipper's PolyTree, which nests wrongly at times. A hole may touch
+// its outer anywhere, even at all of its vertices, so it is placed by a point strictly inside it.
 std::vector<Paths> GroupHoles(Paths rings) {
     std::vector<int> outers;
     std::vector<double> areas(rings.size());
@@ -348,19 +557,17 @@ std::vector<Paths> GroupHoles(Paths rings) {
     for (std::size_t g = 0; g < outers.size(); ++g)
         groups[g].push_back(std::move(rings[outers[g]]));
     for (std::size_t h = 0; h < rings.size(); ++h) {
-        if (areas[h] >= 0) continue;
+        if (areas[h] >= 0 || IsCrack(rings[h], -areas[h])) continue;
         const ClipperLib::IntRect& hb = bounds[h];
+        const IntPoint inside = InteriorPoint6(rings[h]);
         int best = -1;
         for (std::size_t g = 0; g < outers.size(); ++g) {
             const ClipperLib::IntRect& ob = bounds[outers[g]];
             if (hb.left < ob.left || hb.right > ob.right || hb.top < ob.top || hb.bottom > ob.bottom)
                 continue;
+            if (areas[outers[g]] < -areas[h]) continue;
             if (best >= 0 && areas[outers[g]] >= areas[outers[best]]) continue;
-            // A hole may touch its outer at a vertex: decide by the first vertex off its boundary.
-            int inside = 0;
-            for (const IntPoint& p : rings[h])
-                if ((inside = ClipperLib::PointInPolygon(p, groups[g][0])) >= 0) break;
-            if (inside == 1) best = static_cast<int>(g);
+            if (PointInRing6(inside, groups[g][0]) == 1) best = static_cast<int>(g);
         }
         if (best >= 0) groups[best].push_back(std::move(rings[h]));
     }
@@ -399,7 +606,7 @@ void SplitAtHoles(const Paths& group, int depth, std::vector<Path>& out) {
     const std::vector<cInt> cuts = Stab(vertical ? xSpans : ySpans, coordinates);
     if (cuts.empty() || depth >= kMaxSplitDepth) {
         // Holes left here are at most 1e-5 wide: filling them changes nothing Box2D could notice.
-        if (!cuts.empty()) Debug::LogError("PolygonDecomposer: could not split holes; filling them");
+        if (!cuts.empty()) Debug::LogWarning("PolygonDecomposer: could not split holes; filling them");
         out.push_back(group[0]);
         return;
     }
@@ -585,6 +792,21 @@ std::vector<MergedPiece> MergeConvex(const Path& ring, const std::vector<Triangl
 // a slop of the line through their neighbours are dropped first: they only add a sliver.
 constexpr double kFlatDistance = 0.5 * b2_linearSlop;
 
+// Smallest distance between two parallel lines that hold a convex polygon between them.
+double Width(std::span<const Vector2> points) {
+    double width = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vector2 a = points[i], b = points[(i + 1) % points.size()];
+        const double ex = double(b.x) - a.x, ey = double(b.y) - a.y, length = std::hypot(ex, ey);
+        double farthest = 0;
+        for (const Vector2& p : points)
+            farthest =
+                std::max(farthest, std::fabs(ex * (double(p.y) - a.y) - ey * (double(p.x) - a.x)) / length);
+        width = std::min(width, farthest);
+    }
+    return width;
+}
+
 int DropFlatVertices(std::array<Vector2, PolygonDecomposer::kMaxVertices>& points, int n) {
     while (n > 3) {
         int flattest = -1;
@@ -626,7 +848,8 @@ std::optional<ConvexPiece> ToPiece(const Path& ring, std::span<const int> indice
             std::equal(points.begin(), points.begin() + n, hull->vertices.begin(),
                        [](const Vector2& p, const b2Vec2& v) { return p.x == v.x && p.y == v.y; });
         if (same) {
-            if (hull->area < minArea) return std::nullopt;
+            if (hull->area < minArea || Width(std::span(points.data(), n)) < kFlatDistance)
+                return std::nullopt;
             return ConvexPiece{std::vector<Vector2>(points.begin(), points.begin() + n)};
         }
         n = hull->count;
@@ -653,7 +876,7 @@ void EmitPiece(const Path& ring, const MergedPiece& merged, const std::vector<Tr
 
 std::vector<ConvexPiece> DecomposeAll(std::span<const std::span<const Vector2>> paths, float scale) {
     std::vector<ConvexPiece> pieces;
-    const Paths input = ToIntegerPaths(paths, scale);
+    const Paths input = NetOverlaps(ToIntegerPaths(paths, scale));
     if (input.empty()) return pieces;
 
     Paths filled;

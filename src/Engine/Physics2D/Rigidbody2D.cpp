@@ -1,6 +1,7 @@
 #include "Engine/Physics2D/Rigidbody2D.h"
 
 #include "Engine/ComponentRegistry.h"
+#include "Engine/Debug.h"
 #include "Engine/FieldVisitor.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Physics2D/Collider2D.h"
@@ -44,6 +45,13 @@ float AngleOf(const Transform* t) {
 
 float Finite(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
+}
+
+// Box2D asserts on poses it cannot use; such a transform is a fault of whoever moved it.
+bool UsablePose(const Rigidbody2D& body, Vector3 p, float angle) {
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle)) return true;
+    Debug::LogError(body.Name() + ": rigid body transform is not finite; the body stays where it was");
+    return false;
 }
 
 // Mass, centre and inertia about the body origin of the fixtures that have density.
@@ -98,10 +106,11 @@ void Rigidbody2D::CreateBody() {
     if (_body) return;
     Transform* t = GetTransform();
     Vector3 p = t->Position();
+    if (!UsablePose(*this, p, AngleOf(t))) p = Vector3::Zero();
     b2BodyDef def;
     def.type = ToBox2D(_bodyType);
     def.position.Set(p.x, p.y);
-    def.angle = AngleOf(t);
+    def.angle = std::isfinite(AngleOf(t)) ? AngleOf(t) : 0.0f;
     def.linearVelocity = ToB2(_velocity);
     def.angularVelocity = _angularVelocity * Mathf::Deg2Rad;
     def.linearDamping = _drag;
@@ -344,6 +353,11 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
         _body->ApplyTorque(torque, true);
 }
 
+std::vector<Collider2D*> Rigidbody2D::GetAttachedColliders() const {
+    PhysicsWorld2D::Sync();
+    return _colliders;
+}
+
 bool Rigidbody2D::IsAwake() const {
     return _body && _body->IsAwake();
 }
@@ -363,6 +377,7 @@ void Rigidbody2D::SyncTransform() {
     Vector3 p = t->Position();
     float angle = AngleOf(t);
     if (p.x == _body->GetPosition().x && p.y == _body->GetPosition().y && angle == _body->GetAngle()) return;
+    if (!UsablePose(*this, p, angle)) return;
     PhysicsWorld2D::WakeTouching(_body);
     _body->SetTransform(b2Vec2(p.x, p.y), angle);
     if (_bodyType != RigidbodyType2D::Static) _body->SetAwake(true);

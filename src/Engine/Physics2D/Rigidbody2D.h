@@ -94,7 +94,7 @@ public:
     void WakeUp();
     void Sleep();
 
-    std::vector<Collider2D*> GetAttachedColliders() const { return _colliders; }
+    std::vector<Collider2D*> GetAttachedColliders() const;
 
     void Fields(FieldVisitor& visitor) override;
     void OnEnable() override;

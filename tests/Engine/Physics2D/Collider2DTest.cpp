@@ -6,13 +6,18 @@
 #include "Engine/Physics2D/EdgeCollider2D.h"
 #include "Engine/Physics2D/Physics2D.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
+#include "Engine/Resources.h"
 #include "Engine/Runtime.h"
+#include "Engine/Template.h"
 #include "PhysicsScene.h"
 #include "Support/EngineFixture.h"
+#include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace Engine;
 using Tests::MakeBall;
@@ -186,4 +191,26 @@ TEST_F(Collider2DTest, ThinEdgesBlockFromBothSidesAndThickOnesCarryMass) {
     EXPECT_EQ(thick->ShapeCount(), 1) << "one point with a radius: a circle";
     thick->SetEdgeRadius(0);
     EXPECT_EQ(thick->ShapeCount(), 0);
+}
+
+TEST_F(Collider2DTest, BadNumbersNeverReachBox2D) {
+    Tests::LogCapture errors;
+    WriteContent("Bad.json", R"({"components": [{"type": "Rigidbody2D", "mass": -2},
+        {"type": "BoxCollider2D", "density": -3, "size": [-1, 0.5]}]})");
+    SceneObject* loaded = Instantiate(Resources::LoadTemplate("Bad"));
+    ASSERT_TRUE(loaded);
+    EXPECT_GT(loaded->GetComponent<BoxCollider2D>()->ShapeCount(), 0) << "a negative size is a size";
+    EXPECT_GT(loaded->GetComponent<Rigidbody2D>()->Mass(), 0.0f);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    SceneObject* ball = MakeBall("Ball", {0, 3});
+    SceneObject* wall = MakeStaticBox("Wall", {5, 0}, {1, 1});
+    Runtime::RunFrame();
+    ball->GetTransform()->SetPosition({nan, 0});
+    wall->GetTransform()->SetPosition({std::numeric_limits<float>::infinity(), 0});
+    ball->GetComponent<Rigidbody2D>()->SetVelocity({nan, 1});
+    ball->GetComponent<Rigidbody2D>()->AddForce({0, nan});
+    Runtime::RunFrames(5);
+    EXPECT_TRUE(std::isfinite(ball->GetComponent<Rigidbody2D>()->Position().x));
+    EXPECT_FALSE(errors.Lines().empty());
 }

@@ -1,9 +1,9 @@
 #include "Engine/Physics2D/PolygonDecomposer.h"
 #include "Engine/Debug.h"
+#include "Engine/Math/Mathf.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
-#include <polyclipping/clipper.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -18,57 +18,21 @@ namespace {
 
 using Paths = std::vector<std::vector<Vector2>>;
 
-constexpr double kIntPerUnit = 1e5;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-ClipperLib::Path ToInt(const std::vector<Vector2>& path, double scale = 1.0) {
-    ClipperLib::Path out;
-    for (Vector2 p : path) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-        out.emplace_back(std::llround(p.x * scale * kIntPerUnit), std::llround(p.y * scale * kIntPerUnit));
-    }
-    return out;
-}
-
-double AreaOf(const ClipperLib::Paths& paths) {
-    double sum = 0;
-    for (const auto& p : paths)
-        sum += ClipperLib::Area(p);
-    return sum / (kIntPerUnit * kIntPerUnit);
-}
-
-// The non-zero fill of the input, straight from Clipper: the reference the pieces must cover.
-ClipperLib::Paths Filled(const Paths& paths, double scale = 1.0) {
-    ClipperLib::Clipper c;
-    for (const auto& p : paths)
-        c.AddPath(ToInt(p, scale), ClipperLib::ptSubject, true);
-    ClipperLib::Paths out;
-    c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    return out;
-}
-
-ClipperLib::Paths PiecePaths(const std::vector<ConvexPiece>& pieces) {
-    ClipperLib::Paths out;
-    for (const auto& piece : pieces)
-        out.push_back(ToInt(piece.points));
-    return out;
-}
-
-ClipperLib::Paths Combine(const ClipperLib::Paths& a, const ClipperLib::Paths& b, ClipperLib::ClipType type) {
-    ClipperLib::Clipper c;
-    c.AddPaths(a, ClipperLib::ptSubject, true);
-    c.AddPaths(b, ClipperLib::ptClip, true);
-    ClipperLib::Paths out;
-    c.Execute(type, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    return out;
-}
 
 double SumOfAreas(const std::vector<ConvexPiece>& pieces) {
     double sum = 0;
     for (const auto& piece : pieces)
         sum += piece.Area();
     return sum;
+}
+
+Vector2 Centroid(const ConvexPiece& piece) {
+    Vector2 sum;
+    for (Vector2 p : piece.points)
+        sum += p;
+    return sum / static_cast<float>(piece.points.size());
 }
 
 bool Covers(const std::vector<ConvexPiece>& pieces, Vector2 p) {
@@ -397,39 +361,267 @@ Paths RandomPaths(std::mt19937& random, int kind) {
     }
 }
 
-double Perimeter(const ClipperLib::Paths& paths) {
-    double sum = 0;
-    for (const auto& p : paths)
-        for (std::size_t i = 0; i < p.size(); ++i) {
-            const auto &a = p[i], &b = p[(i + 1) % p.size()];
-            sum += std::hypot(double(b.X - a.X), double(b.Y - a.Y)) / kIntPerUnit;
+// Area where the winding number is not zero, summed slab by slab between the x of every vertex and
+// crossing: a reference that shares nothing with the code under test (Clipper 1 itself miscounts
+// some inputs with edges running back over each other).
+double NonZeroArea(const Paths& paths) {
+    struct Edge {
+        long double ax, ay, bx, by;
+        int dir;
+    };
+    std::vector<Edge> edges;
+    std::vector<long double> xs;
+    for (const auto& path : paths) {
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const Vector2 a = path[i], b = path[(i + 1) % path.size()];
+            xs.push_back(a.x);
+            if (a.x != b.x) edges.push_back({a.x, a.y, b.x, b.y, b.x > a.x ? 1 : -1});
         }
+    }
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        for (std::size_t j = i + 1; j < edges.size(); ++j) {
+            const Edge &p = edges[i], &q = edges[j];
+            const long double rx = p.bx - p.ax, ry = p.by - p.ay, sx = q.bx - q.ax, sy = q.by - q.ay;
+            const long double d = rx * sy - ry * sx;
+            if (d == 0) continue;
+            const long double t = ((q.ax - p.ax) * sy - (q.ay - p.ay) * sx) / d;
+            const long double u = ((q.ax - p.ax) * ry - (q.ay - p.ay) * rx) / d;
+            if (t >= 0 && t <= 1 && u >= 0 && u <= 1) xs.push_back(p.ax + t * rx);
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    long double total = 0;
+    for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
+        const long double x0 = xs[k], x1 = xs[k + 1], xm = (x0 + x1) / 2;
+        struct Span {
+            long double mid, y0, y1;
+            int dir;
+        };
+        std::vector<Span> spans;
+        for (const Edge& e : edges) {
+            if (std::min(e.ax, e.bx) > x0 || std::max(e.ax, e.bx) < x1) continue;
+            auto y = [&](long double x) { return e.ay + (e.by - e.ay) * (x - e.ax) / (e.bx - e.ax); };
+            spans.push_back({y(xm), y(x0), y(x1), e.dir});
+        }
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.mid < b.mid; });
+        int winding = 0;
+        for (std::size_t i = 0; i + 1 < spans.size(); ++i) {
+            winding += spans[i].dir;
+            if (winding != 0)
+                total += ((spans[i + 1].y0 - spans[i].y0) + (spans[i + 1].y1 - spans[i].y1)) / 2 * (x1 - x0);
+        }
+    }
+    return static_cast<double>(total);
+}
+
+int Winding(const Paths& paths, Vector2 p) {
+    int winding = 0;
+    for (const auto& path : paths) {
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const Vector2 a = path[i], b = path[(i + 1) % path.size()];
+            const double side =
+                (double(b.x) - a.x) * (double(p.y) - a.y) - (double(p.x) - a.x) * (double(b.y) - a.y);
+            if (a.y <= p.y && p.y < b.y && side > 0) ++winding;
+            if (b.y <= p.y && p.y < a.y && side < 0) --winding;
+        }
+    }
+    return winding;
+}
+
+// Area common to two convex counter-clockwise pieces: one clipped by every edge of the other.
+double OverlapArea(const ConvexPiece& a, const ConvexPiece& b) {
+    std::vector<Vector2> poly = a.points;
+    for (std::size_t i = 0; i < b.points.size() && !poly.empty(); ++i) {
+        const Vector2 p = b.points[i], q = b.points[(i + 1) % b.points.size()];
+        auto side = [&](Vector2 v) {
+            return (double(q.x) - p.x) * (double(v.y) - p.y) - (double(q.y) - p.y) * (double(v.x) - p.x);
+        };
+        std::vector<Vector2> next;
+        for (std::size_t k = 0; k < poly.size(); ++k) {
+            const Vector2 u = poly[k], v = poly[(k + 1) % poly.size()];
+            const double su = side(u), sv = side(v);
+            if (su >= 0) next.push_back(u);
+            if ((su > 0 && sv < 0) || (su < 0 && sv > 0))
+                next.push_back(Vector2::LerpUnclamped(u, v, float(su / (su - sv))));
+        }
+        poly = next;
+    }
+    double area = 0;
+    for (std::size_t i = 0; i + 2 < poly.size() + 1 && poly.size() >= 3; ++i)
+        area += Vector2::Cross(poly[(i + 1) % poly.size()] - poly[0], poly[(i + 2) % poly.size()] - poly[0]) /
+                2.0;
+    return area;
+}
+
+double DistanceToEdges(const Paths& paths, Vector2 p) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const auto& path : paths) {
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const Vector2 a = path[i], b = path[(i + 1) % path.size()], ab = b - a;
+            const float t =
+                ab.SqrMagnitude() > 0 ? Mathf::Clamp01(Vector2::Dot(p - a, ab) / ab.SqrMagnitude()) : 0.0f;
+            nearest = std::min(nearest, double(Vector2::Distance(p, a + ab * t)));
+        }
+    }
+    return nearest;
+}
+
+double InputPerimeter(const Paths& paths) {
+    double sum = 0;
+    for (const auto& path : paths)
+        for (std::size_t i = 0; i < path.size(); ++i)
+            sum += Vector2::Distance(path[i], path[(i + 1) % path.size()]);
     return sum;
+}
+
+// The pieces must be valid for Box2D, lie inside the fill, not overlap, and cover the fill's area
+// except for slivers: Box2D welds points closer than half a slop and the pieces lose vertices that
+// lie within half a slop of their neighbours' line, so only slivers about that thin may go missing.
+void ExpectTilesFill(b2World& world, const Paths& paths, const std::vector<ConvexPiece>& pieces) {
+    const double slop = b2_linearSlop;
+    CreateFixtures(world, pieces, b2_staticBody);
+    const double sum = SumOfAreas(pieces);
+    EXPECT_NEAR(sum, NonZeroArea(paths), 0.5 * slop * InputPerimeter(paths) + 10 * slop * slop);
+    double overlap = 0;
+    for (std::size_t a = 0; a < pieces.size(); ++a) {
+        // Holes thinner than half a slop are filled, so a piece may sit in one.
+        const Vector2 c = Centroid(pieces[a]);
+        EXPECT_TRUE(Winding(paths, c) != 0 || DistanceToEdges(paths, c) < slop) << c.x << "," << c.y;
+        for (std::size_t b = a + 1; b < pieces.size(); ++b)
+            overlap += OverlapArea(pieces[a], pieces[b]);
+    }
+    EXPECT_LE(overlap, 1e-6 * (sum + 1));
+}
+
+// Paths on which Clipper's own output needs care: edges running back over each other (Clipper 1
+// miscounts them), a hole touching its outer at every vertex, wrongly nested holes in Clipper's
+// tree, rings that touch or, after rounding, cross themselves, and a sliver of a hole that no cut
+// can open.
+TEST(PolygonDecomposer, PathsThatTripClipper) {
+    const std::vector<Paths> cases = {
+        {{{-4, 2},
+          {-3, 1},
+          {-2, -1},
+          {-4, -5},
+          {2, -5},
+          {4, 4},
+          {2, -5},
+          {-4, 2},
+          {0, 3},
+          {-3, 1},
+          {4, 2},
+          {0, -3},
+          {-5, 1},
+          {3, 0},
+          {4, -3},
+          {-4, -1},
+          {0, 3}}},
+        {{{0, 4},
+          {4, -4},
+          {-1, -4},
+          {2, 1},
+          {-4, -3},
+          {-1, 4},
+          {0, -4},
+          {0, 4},
+          {-1, -3},
+          {-4, -2},
+          {-4, -2}}},
+        {{{-2, -2},
+          {-1, -4},
+          {-2, -3},
+          {4, -3},
+          {-3, 4},
+          {-5, -3},
+          {3, 0},
+          {1, 4},
+          {-3, 1},
+          {-1, 2},
+          {-3, 3},
+          {0, 2},
+          {-2, 0},
+          {-5, 0},
+          {-2, 5},
+          {3, -2},
+          {-5, -2},
+          {1, 3}}},
+        {{{3, 3},
+          {3, -4},
+          {-4, 2},
+          {2, -2},
+          {2, 4},
+          {2, -1},
+          {3, 2},
+          {4, -1},
+          {-3, -5},
+          {5, 3},
+          {1, 1},
+          {1, 3}}},
+        {{{0, 0},
+          {4, 0},
+          {-4, 5},
+          {1, -3},
+          {-1, 2},
+          {3, 3},
+          {-4, 2},
+          {-4, 4},
+          {2, -2},
+          {2, 1},
+          {5, 0},
+          {-1, -4}}},
+        {{{-0.0761322975f, 0.451218843f},
+          {3.15282917f, -0.274090767f},
+          {1.93370116f, 3.206779f},
+          {-0.0382146835f, -0.803162694f},
+          {-2.41232967f, 0.351921618f},
+          {1.66156065f, -1.62259829f},
+          {1.39327455f, 0.840668023f}},
+         {{3.92001128f, 1.47640729f},
+          {-2.58359289f, 2.49240112f},
+          {-2.25633669f, -1.33489549f},
+          {1.18510139f, -1.85920215f},
+          {1.68917179f, 2.39946222f},
+          {-0.261805296f, 2.17192078f},
+          {-2.34789205f, -4.18856192f}},
+         {{3.76528978f, -0.240846395f},
+          {0.651006341f, 1.82700694f},
+          {-0.533630013f, -0.391557097f},
+          {-0.791812479f, 4.21885967f},
+          {0.380037785f, 0.464614391f},
+          {-2.80852675f, 0.39865011f},
+          {-1.49562991f, -0.554085612f},
+          {-0.499060035f, -3.67718792f},
+          {1.09140146f, -2.7584691f},
+          {-1.14637303f, -2.97109866f},
+          {0.00055706501f, -3.58906698f}}},
+    };
+    std::vector<std::string> lines;
+    auto previous = Debug::SetSink([&](LogType, std::string_view line) { lines.emplace_back(line); });
+    b2World world(b2Vec2(0, -9.81f));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        const std::vector<ConvexPiece> pieces = PolygonDecomposer::Decompose(cases[i]);
+        ExpectTilesFill(world, cases[i], pieces);
+        // Well inside Box2D's limits: nothing may go missing.
+        EXPECT_NEAR(SumOfAreas(pieces), NonZeroArea(cases[i]), 1e-4);
+    }
+    Debug::SetSink(previous);
+    EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 TEST(PolygonDecomposer, RandomPathsGiveValidPiecesThatTileTheFill) {
     std::mt19937 random(20240611);
     b2World world(b2Vec2(0, -9.81f));
-    const double slop = b2_linearSlop;
     int nonEmpty = 0;
     for (int i = 0; i < 3000; ++i) {
         const int kind = i % 6;
         SCOPED_TRACE("path " + std::to_string(i) + " kind " + std::to_string(kind));
         const Paths paths = RandomPaths(random, kind);
         const std::vector<ConvexPiece> pieces = PolygonDecomposer::Decompose(paths);
-        CreateFixtures(world, pieces, b2_staticBody);
+        ExpectTilesFill(world, paths, pieces);
         if (HasFatalFailure()) return;
         nonEmpty += !pieces.empty();
-
-        // Box2D welds points closer than half a slop and the pieces lose vertices that lie within
-        // half a slop of their neighbours' line, so only slivers about that thin may go missing.
-        const ClipperLib::Paths reference = Filled(paths);
-        const ClipperLib::Paths covered = PiecePaths(pieces);
-        const double tolerance = 0.5 * slop * Perimeter(reference) + 1e-6;
-        const double difference = AreaOf(Combine(reference, covered, ClipperLib::ctXor));
-        EXPECT_LE(difference, tolerance);
-        const double overlap = SumOfAreas(pieces) - AreaOf(Combine(covered, {}, ClipperLib::ctUnion));
-        EXPECT_LE(std::fabs(overlap), 1e-5 * AreaOf(reference) + 1e-6);
     }
     EXPECT_GT(nonEmpty, 2000);
 }
