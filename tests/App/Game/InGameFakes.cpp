@@ -3,8 +3,5 @@
 #include "Engine/ComponentRegistry.h"
 
 INKGUARD_REGISTER_COMPONENT(Tests::InGame::FakeUserInput);
-INKGUARD_REGISTER_COMPONENT(Tests::InGame::FakeClickable);
-INKGUARD_REGISTER_COMPONENT(Tests::InGame::FakeParticleEffect);
-INKGUARD_REGISTER_COMPONENT(Tests::InGame::FakeScreenToWorld);
 INKGUARD_REGISTER_COMPONENT(Tests::InGame::FakeStageView);
 INKGUARD_REGISTER_COMPONENT(Tests::InGame::FakeDrawLineView);

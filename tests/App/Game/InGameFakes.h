@@ -5,9 +5,6 @@
 #include "App/Game/Presenter/IStagePresenter.h"
 #include "App/Game/View/IDrawLineView.h"
 #include "App/Game/View/IStageView.h"
-#include "App/Game/View/Seam/IClickable.h"
-#include "App/Game/View/Seam/IParticleEffect.h"
-#include "App/Game/View/Seam/IScreenToWorld.h"
 #include "Engine/Behaviour.h"
 #include "Engine/Ref.h"
 #include "Engine/Rx/Subject.h"
@@ -55,28 +52,6 @@ public:
 
     Engine::Rx::Subject<LoomLib::Const::TouchData> began, moved, ended;
     Engine::Rx::Subject<LoomLib::Const::FlickData> flick;
-};
-
-class FakeClickable : public Engine::Behaviour, public App::Game::View::Seam::IClickable {
-public:
-    Engine::Rx::Observable<Engine::Rx::Unit> OnClickAsObservable() const override {
-        return clicks.AsObservable();
-    }
-    Engine::Rx::Subject<Engine::Rx::Unit> clicks;
-};
-
-class FakeParticleEffect : public Engine::Behaviour, public App::Game::View::Seam::IParticleEffect {
-public:
-    void Play() override { World::I().Note("particle " + Name()); }
-};
-
-// Pixels map to world units one to one, in front of the camera at `depth`.
-class FakeScreenToWorld : public Engine::Behaviour, public App::Game::View::Seam::IScreenToWorld {
-public:
-    Engine::Vector3 ScreenToWorldPoint(Engine::Vector3 p) const override {
-        Engine::Vector3 camera = GetTransform()->Position();
-        return {p.x, p.y, camera.z + p.z};
-    }
 };
 
 class FakeStageView : public Engine::Behaviour, public App::Game::View::IStageView {

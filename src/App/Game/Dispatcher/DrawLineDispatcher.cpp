@@ -20,7 +20,8 @@ std::shared_ptr<Presenter::IDrawLinePresenter> DrawLineDispatcher::Dispatch() {
     }
     Engine::SceneObject* line = Engine::Instantiate(*_Template, _container.Get());
     if (!line) {
-        Engine::Debug::LogError("DrawLineDispatcher: the line template " + _Template->Path() + " did not build");
+        Engine::Debug::LogError("DrawLineDispatcher: the line template " + _Template->Path() +
+                                " did not build");
         return nullptr;
     }
     line->GetTransform()->SetLocalPosition(Engine::Vector3::Zero());

@@ -14,8 +14,9 @@ INKGUARD_REGISTER_COMPONENT(App::Game::Dispatcher::PlayerDispatcher);
 
 namespace App::Game::Dispatcher {
 
-std::shared_ptr<Presenter::IPlayerPresenter>
-PlayerDispatcher::Dispatch(Const::kPlayerType playerType, Engine::Transform* parent, Engine::Vector3 position) {
+std::shared_ptr<Presenter::IPlayerPresenter> PlayerDispatcher::Dispatch(Const::kPlayerType playerType,
+                                                                        Engine::Transform* parent,
+                                                                        Engine::Vector3 position) {
     const auto index = static_cast<std::size_t>(playerType);
     if (static_cast<int>(playerType) < 0 || index >= _Templates.size() || !_Templates[index]) {
         Engine::Debug::LogError("PlayerDispatcher: no player template for player type " +

@@ -26,8 +26,8 @@ public:
 
     // The template of the type (no wrap-around) under `parent`, at world `position`, unrotated.
     // Empty (with a log line) when there is no such template or it does not build.
-    std::shared_ptr<Presenter::IPlayerPresenter> Dispatch(Const::kPlayerType playerType, Engine::Transform* parent,
-                                                          Engine::Vector3 position);
+    std::shared_ptr<Presenter::IPlayerPresenter>
+    Dispatch(Const::kPlayerType playerType, Engine::Transform* parent, Engine::Vector3 position);
 
     void Inject(const Engine::DI::IObjectResolver& resolver) override;
     void Fields(Engine::FieldVisitor& visitor) override;

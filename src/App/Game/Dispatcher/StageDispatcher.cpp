@@ -37,7 +37,8 @@ bool ParseStageName(const std::string& name, int& stageFrameNo) {
 } // namespace
 
 std::shared_ptr<Presenter::IStagePresenter> StageDispatcher::Dispatch(int stageFrameNo) {
-    const std::string path = std::string(kStagePrefix) + "/" + std::string(kStagePrefix) + std::to_string(stageFrameNo);
+    const std::string path =
+        std::string(kStagePrefix) + "/" + std::string(kStagePrefix) + std::to_string(stageFrameNo);
     auto source = Engine::Resources::LoadTemplate(path);
     if (!source) {
         Engine::Debug::LogError("StageDispatcher: no stage template at " + path);
@@ -64,8 +65,9 @@ std::shared_ptr<Presenter::IStagePresenter> StageDispatcher::DispatchDebug() {
     int stageFrameNo = 0;
     if (!container || container->ChildCount() == 0 ||
         !ParseStageName(container->GetChild(0)->Name(), stageFrameNo)) {
-        Engine::Debug::LogError("StageDispatcher: the stage placed in the scene must be the container's first "
-                                "child, named Stage followed by its number");
+        Engine::Debug::LogError(
+            "StageDispatcher: the stage placed in the scene must be the container's first "
+            "child, named Stage followed by its number");
         return nullptr;
     }
     Clean();

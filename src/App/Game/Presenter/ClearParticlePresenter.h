@@ -1,8 +1,8 @@
 #pragma once
 
-#include "App/Game/View/Seam/IParticleEffect.h"
 #include "Engine/Behaviour.h"
 #include "Engine/Ref.h"
+#include "Engine/Rendering/ParticleSystem.h"
 
 #include <vector>
 
@@ -16,7 +16,7 @@ public:
     void Fields(Engine::FieldVisitor& visitor) override;
 
 private:
-    std::vector<Engine::Ref<View::Seam::IParticleEffect>> _particles;
+    std::vector<Engine::Ref<Engine::ParticleSystem>> _particles;
 };
 
 } // namespace App::Game::Presenter

@@ -50,11 +50,11 @@ GamePresenter::GamePresenter(std::shared_ptr<Service::IStageCreator> stageCreato
                              std::shared_ptr<View::TutorialFingerView> tutorialFingerView,
                              std::shared_ptr<View::UIOutGameView> uiOutGameView,
                              std::shared_ptr<View::DebugFingerView> debugFingerView)
-    : _stageCreator(std::move(stageCreator)), _userInput(userInput.get()), _stageDispatcher(stageDispatcher.get()),
-      _playerDispatcher(playerDispatcher.get()), _drawLineDispatcher(drawLineDispatcher.get()),
-      _clearParticlePresenter(clearParticlePresenter.get()), _gameCameraView(gameCameraView.get()),
-      _tutorialFingerView(tutorialFingerView.get()), _uiOutGameView(uiOutGameView.get()),
-      _debugFingerView(debugFingerView.get()) {}
+    : _stageCreator(std::move(stageCreator)), _userInput(userInput.get()),
+      _stageDispatcher(stageDispatcher.get()), _playerDispatcher(playerDispatcher.get()),
+      _drawLineDispatcher(drawLineDispatcher.get()), _clearParticlePresenter(clearParticlePresenter.get()),
+      _gameCameraView(gameCameraView.get()), _tutorialFingerView(tutorialFingerView.get()),
+      _uiOutGameView(uiOutGameView.get()), _debugFingerView(debugFingerView.get()) {}
 
 GamePresenter::~GamePresenter() = default;
 
@@ -73,7 +73,8 @@ void GamePresenter::Start() {
             .Subscribe([this](const LoomLib::Const::TouchData& touch) { TouchEnd(touch); })
             .AddTo(_compositeDisposable);
     }
-    if (_uiOutGameView) _uiOutGameView->ObservableOnRetry().Subscribe([this] { Retry(); }).AddTo(_compositeDisposable);
+    if (_uiOutGameView)
+        _uiOutGameView->ObservableOnRetry().Subscribe([this] { Retry(); }).AddTo(_compositeDisposable);
     _drawHaptic = std::make_unique<LoomLib::HapticWithDraw>(_DrawHapticIntervalDistance);
 
     // The game controller answers inside this call: it subscribes to the status and prepares.
@@ -127,7 +128,9 @@ bool GamePresenter::PreparePlayer() {
     Engine::Transform* stage = _stagePresenter->GetTransform();
     Engine::Transform* marker = _stagePresenter->GetPlayerPositionTransform();
     if (!marker) Engine::Debug::LogError("GamePresenter: the stage has no player position; using its origin");
-    const Engine::Vector3 position = marker ? marker->Position() : stage ? stage->Position() : Engine::Vector3{};
+    const Engine::Vector3 position = marker  ? marker->Position()
+                                     : stage ? stage->Position()
+                                             : Engine::Vector3{};
     if (_playerDispatcher) _playerPresenter = _playerDispatcher->Dispatch(GetPlayerType(), stage, position);
     if (!_playerPresenter) return false;
 
@@ -218,7 +221,8 @@ bool GamePresenter::IsPlaying() const {
 }
 
 void GamePresenter::StartCheckClear() {
-    const float seconds = BuildStatusService::IsForMovieBuild() ? kCheckClearSecondsDevelopment : kCheckClearSeconds;
+    const float seconds =
+        BuildStatusService::IsForMovieBuild() ? kCheckClearSecondsDevelopment : kCheckClearSeconds;
     Engine::Rx::Timer(seconds)
         .Subscribe([this] {
             // No player (a failed preparation) cannot clear.

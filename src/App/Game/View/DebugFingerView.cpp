@@ -31,10 +31,9 @@ void DebugFingerView::Fields(Engine::FieldVisitor& visitor) {
 void DebugFingerView::Touch(Engine::Vector3 touchPosition) {
     if (!_need) return;
     Show();
-    auto* camera = dynamic_cast<Engine::Component*>(_camera.Get());
-    if (!camera) return;
+    if (!_camera) return;
     // A depth of minus the camera's z lands on z = 0 for a camera looking along +z.
-    const float depth = -camera->GetTransform()->Position().z;
+    const float depth = -_camera->GetTransform()->Position().z;
     GetTransform()->SetPosition(_camera->ScreenToWorldPoint({touchPosition.x, touchPosition.y, depth}));
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "App/Game/View/Seam/IScreenToWorld.h"
 #include "Engine/Behaviour.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Ref.h"
+#include "Engine/Rendering/Camera.h"
 
 namespace App::Game::View {
 
@@ -21,7 +21,7 @@ public:
     void Fields(Engine::FieldVisitor& visitor) override;
 
 private:
-    Engine::Ref<Seam::IScreenToWorld> _camera;
+    Engine::Ref<Engine::Camera> _camera;
     bool _need = false;
 };
 

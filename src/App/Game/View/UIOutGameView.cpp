@@ -9,8 +9,7 @@ INKGUARD_REGISTER_COMPONENT(App::Game::View::UIOutGameView);
 namespace App::Game::View {
 
 void UIOutGameView::Awake() {
-    if (_btnRetry)
-        _btnRetry->OnClickAsObservable().Subscribe([this] { _retrySubject.OnNext(); }).AddTo(this);
+    if (_btnRetry) _btnRetry->OnClick().Subscribe([this] { _retrySubject.OnNext(); }).AddTo(this);
     Hide();
 }
 
@@ -36,7 +35,7 @@ void UIOutGameView::HideRetry() {
 }
 
 void UIOutGameView::SetRetryActive(bool active) {
-    if (auto* button = dynamic_cast<Engine::Component*>(_btnRetry.Get())) button->GetSceneObject()->SetActive(active);
+    if (_btnRetry) _btnRetry->GetSceneObject()->SetActive(active);
 }
 
 } // namespace App::Game::View

@@ -1,16 +1,18 @@
 #pragma once
 
-#include "App/Game/View/Seam/IClickable.h"
 #include "Engine/Behaviour.h"
 #include "Engine/Ref.h"
 #include "Engine/Rx/Subject.h"
+#include "Engine/UI/Button.h"
 
 namespace App::Game::View {
 
 // The in-game overlay with the retry button. Starts hidden.
 class UIOutGameView : public Engine::Behaviour {
 public:
-    Engine::Rx::Observable<Engine::Rx::Unit> ObservableOnRetry() const { return _retrySubject.AsObservable(); }
+    Engine::Rx::Observable<Engine::Rx::Unit> ObservableOnRetry() const {
+        return _retrySubject.AsObservable();
+    }
     void Show();
     void Hide();
     void ShowRetry();
@@ -22,7 +24,7 @@ public:
 private:
     void SetRetryActive(bool active);
 
-    Engine::Ref<Seam::IClickable> _btnRetry;
+    Engine::Ref<Engine::UI::Button> _btnRetry;
     Engine::Rx::Subject<Engine::Rx::Unit> _retrySubject;
 };
 

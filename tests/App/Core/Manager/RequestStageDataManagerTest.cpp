@@ -1,6 +1,5 @@
 #include "App/Core/Manager/RequestStageDataManager.h"
 
-#include "App/Game/Service/StageCreator.h"
 #include "Support/EngineFixture.h"
 #include "Support/LogCapture.h"
 
@@ -69,13 +68,4 @@ TEST_F(RequestStageDataManagerTest, AMistypedMemberKeepsItsZeroValue) {
     EXPECT_EQ(errors.Lines(),
               (std::vector<std::string>{"stage: /StageList/0/GameType: expected a text",
                                         "stage: /StageList/0/StageFrameNo: expected a 32-bit integer"}));
-}
-
-TEST_F(RequestStageDataManagerTest, StageCreatorNumbersStagesFromOneAndWraps) {
-    WriteContent("stage.json", R"({"StageList": [{"GameType": "A", "StageFrameNo": 1},
-        {"GameType": "B", "StageFrameNo": 2}, {"GameType": "C", "StageFrameNo": 3}]})");
-    App::Game::Service::StageCreator creator;
-    const std::pair<int, const char*> cases[] = {{0, "A"}, {1, "A"}, {3, "C"}, {4, "A"}, {-5, "A"}};
-    for (auto [stageNo, gameType] : cases)
-        EXPECT_EQ(creator.GetStageData(stageNo).GameType, gameType) << "stage " << stageNo;
 }

@@ -14,11 +14,14 @@
 #include "App/Game/View/UIOutGameView.h"
 #include "Engine/Application.h"
 #include "Engine/DI/ContainerBuilder.h"
+#include "Engine/Rendering/Camera.h"
+#include "Engine/Rendering/ParticleSystem.h"
 #include "Engine/Resources.h"
 #include "Engine/Runtime.h"
 #include "Engine/SceneManager.h"
 #include "Engine/Services/HapticService.h"
 #include "Engine/Template.h"
+#include "Engine/UI/Button.h"
 #include "LoomLib/Helper/VibeHelper.h"
 #include "LoomLib/Service/BuildStatusService.h"
 #include "Support/PrefsFixture.h"
@@ -48,13 +51,13 @@ constexpr const char* kRig = R"({"name": "Rig", "children": [
     {"name": "Lines", "components": [{"type": "DrawLineDispatcher", "_Template": "Line", "_container": "Lines"}]},
     {"name": "ClearParticles",
      "components": [{"type": "ClearParticlePresenter", "_particles": ["ClearParticles/A", "ClearParticles/B"]}],
-     "children": [{"name": "A", "components": [{"type": "FakeParticleEffect"}]},
-                  {"name": "B", "components": [{"type": "FakeParticleEffect"}]}]},
+     "children": [{"name": "A", "components": [{"type": "ParticleSystem"}]},
+                  {"name": "B", "components": [{"type": "ParticleSystem"}]}]},
     {"name": "Camera", "transform": {"position": [0, 0, -10]},
-     "components": [{"type": "GameCameraView"}, {"type": "FakeScreenToWorld"}]},
+     "components": [{"type": "GameCameraView"}, {"type": "Camera"}]},
     {"name": "Tutorial", "components": [{"type": "TutorialFingerView"}]},
     {"name": "OutGame", "components": [{"type": "UIOutGameView", "_btnRetry": "OutGame/Retry"}],
-     "children": [{"name": "Retry", "components": [{"type": "FakeClickable"}]}]},
+     "children": [{"name": "Retry", "components": [{"type": "Button"}]}]},
     {"name": "Finger", "components": [{"type": "DebugFingerView", "_camera": "Camera"}]}]})";
 constexpr const char* kSound = R"({"name": "Sound", "components": [{"type": "AudioSource"},
     {"type": "SEPlayer", "defaultSource": "."}, {"type": "SoundManager", "_sePlayer": "."}]})";
@@ -130,7 +133,8 @@ protected:
             Borrow(Find<Dispatcher::DrawLineDispatcher>("Lines")),
             Borrow(Find<Presenter::ClearParticlePresenter>("ClearParticles")),
             Borrow(Find<View::GameCameraView>("Camera")), Borrow(Find<View::TutorialFingerView>("Tutorial")),
-            Borrow(Find<View::UIOutGameView>("OutGame")), Borrow(Find<View::DebugFingerView>("Finger")));
+            Borrow(Find<App::Game::View::UIOutGameView>("OutGame")),
+            Borrow(Find<View::DebugFingerView>("Finger")));
         if (!singleScene) AnswerAsGameController();
         _presenter->Start();
     }
@@ -190,8 +194,13 @@ protected:
         else if (step == "skip")
             _presenter->Skip();
         else if (step == "retry")
-            Find<FakeClickable>("OutGame/Retry")->clicks.OnNext();
-        else if (step == "dispose")
+            Find<Engine::UI::Button>("OutGame/Retry")->Click();
+        else if (step == "retry!") {
+            // The presenter's own check, whatever the overlay shows.
+            Find<App::Game::View::UIOutGameView>("OutGame")->Show();
+            Find<App::Game::View::UIOutGameView>("OutGame")->ShowRetry();
+            Find<Engine::UI::Button>("OutGame/Retry")->Click();
+        } else if (step == "dispose")
             _presenter->Dispose();
         else if (step == "checkdead")
             world.checkDead = true;
@@ -258,10 +267,10 @@ TEST_F(GamePresenterTest, StatusMachine) {
         {"Skip while playing clears", {"down", "skip", "wait 0.6"}, then({"WillClear", "Clear"})},
         {"retry while playing", {"down", "retry", "retry"}, then({"Retry"})},
         {"retry in WillClear does nothing",
-         {"down", "item", "retry", "wait 0.6"},
+         {"down", "item", "retry!", "wait 0.6"},
          then({"WillClear", "Clear"})},
         {"retry in WillGameOver does nothing",
-         {"down", "dead", "retry", "wait 0.6"},
+         {"down", "dead", "retry!", "wait 0.6"},
          then({"WillGameOver", "GameOver"})},
         {"a touch after the end starts no line",
          {"down", "?lines=1", "item", "down", "?lines=1"},
@@ -365,8 +374,9 @@ TEST_F(GamePresenterTest, OverlayFeedbackAndParticlesFollowTheOutcome) {
         World::I().player->TakeItem();
         EXPECT_FALSE(overlay->ActiveSelf());
         EXPECT_FALSE(retry->ActiveSelf());
-        EXPECT_EQ(World::I().journal,
-                  (std::vector<std::string>{"stage TouchStart", "particle A", "particle B", "player Clear"}));
+        EXPECT_EQ(World::I().journal, (std::vector<std::string>{"stage TouchStart", "player Clear"}));
+        EXPECT_TRUE(Find<Engine::ParticleSystem>("ClearParticles/A")->IsPlaying());
+        EXPECT_TRUE(Find<Engine::ParticleSystem>("ClearParticles/B")->IsPlaying());
         EXPECT_EQ(HapticService::NotificationCount(N::Success), 1);
         EXPECT_EQ(HapticService::NotificationCount(N::Error), 0);
     }
@@ -394,7 +404,9 @@ TEST_F(GamePresenterTest, DebugFingerFollowsTheTouchWhenAsked) {
     PlayingDataManager::I().ToggleNeedShowFinger();
     _input->began.OnNext(LoomLib::Const::TouchData({300, 400, 0}, false));
     EXPECT_TRUE(finger->ActiveSelf());
-    EXPECT_EQ(finger->GetTransform()->Position(), Engine::Vector3(300, 400, 0)) << "on the plane z = 0";
+    const Engine::Vector3 expected = Find<Engine::Camera>("Camera")->ScreenToWorldPoint({300, 400, 10});
+    EXPECT_EQ(finger->GetTransform()->Position(), expected);
+    EXPECT_NEAR(expected.z, 0.0f, 1e-4f) << "on the plane z = 0";
     _input->ended.OnNext(LoomLib::Const::TouchData({300, 400, 0}, false));
     EXPECT_FALSE(finger->ActiveSelf()) << "touch-up hides it";
     _input->began.OnNext(LoomLib::Const::TouchData({300, 400, 0}, false));
@@ -438,7 +450,7 @@ TEST_F(GamePresenterTest, SingleScenePlaysTheChosenStageAlone) {
 
     // Retry reloads the scene.
     const Engine::Scene before = Engine::SceneManager::GetActiveScene();
-    Find<FakeClickable>("OutGame/Retry")->clicks.OnNext();
+    Find<Engine::UI::Button>("OutGame/Retry")->Click();
     Engine::Runtime::RunFrames(2);
     const Engine::Scene after = Engine::SceneManager::GetSceneByName("InGame");
     EXPECT_TRUE(after.IsLoaded());

@@ -56,10 +56,10 @@ constexpr const char* kStageScene = R"({"name": "StageScene",
     {"name": "Players", "components": [{"type": "PlayerDispatcher", "_Templates": ["Player/Boy"]}]},
     {"name": "Lines", "components": [{"type": "DrawLineDispatcher", "_Template": "Line", "_container": "Lines"}]},
     {"name": "ClearParticles", "components": [{"type": "ClearParticlePresenter"}]},
-    {"name": "Camera", "components": [{"type": "GameCameraView"}, {"type": "FakeScreenToWorld"}]},
+    {"name": "Camera", "components": [{"type": "GameCameraView"}, {"type": "Camera"}]},
     {"name": "Tutorial", "components": [{"type": "TutorialFingerView"}]},
     {"name": "OutGame", "components": [{"type": "UIOutGameView", "_btnRetry": "OutGame/Retry"}],
-     "children": [{"name": "Retry", "components": [{"type": "FakeClickable"}]}]},
+     "children": [{"name": "Retry", "components": [{"type": "Button"}]}]},
     {"name": "Finger", "components": [{"type": "DebugFingerView", "_camera": "Camera"}]}]})";
 
 // Kept across loads on its own root, as in the game scene.
@@ -168,3 +168,28 @@ TEST_F(InGameLifetimeScopeTest, ASecondStageSceneReplacesTheFirstInTheLocator) {
     EXPECT_NE(GameServiceLocator::GetGameController(), first);
     EXPECT_TRUE(GameServiceLocator::GetGameController());
 }
+
+// clang-format off
+#if __has_include("App/Game/Presenter/DrawLine2DPresenter.h") && \
+    __has_include("App/Game/Presenter/PlayerPresenter.h") && __has_include("App/Game/Presenter/StagePresenter.h")
+// clang-format on
+TEST_F(InGameLifetimeScopeTest, TheSceneScopeGivesTheDispatchersTheirPresenterFactories) {
+    std::string scene = kStageScene;
+    scene.replace(scene.find("RecordingInGameLifetimeScope"),
+                  std::string("RecordingInGameLifetimeScope").size(), "InGameLifetimeScope");
+    WriteContent("RealStageScene.json", scene);
+    Tests::LogCapture errors;
+    Engine::SceneObject* root = Engine::Instantiate(Engine::Resources::LoadTemplate("RealStageScene"));
+    ASSERT_TRUE(root);
+    Engine::DI::Container* container =
+        root->GetComponent<App::Game::TimeScope::InGameLifetimeScope>()->GetContainer();
+    ASSERT_TRUE(container);
+    std::shared_ptr<App::Game::Dispatcher::StageDispatcher::Factory> stage;
+    std::shared_ptr<App::Game::Dispatcher::PlayerDispatcher::Factory> player;
+    std::shared_ptr<App::Game::Dispatcher::DrawLineDispatcher::Factory> line;
+    EXPECT_TRUE(container->TryResolve(stage));
+    EXPECT_TRUE(container->TryResolve(player));
+    EXPECT_TRUE(container->TryResolve(line));
+    EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
+}
+#endif
