@@ -1,4 +1,5 @@
 #include "Engine/UI/Canvas.h"
+#include "Engine/UI/CanvasRenderer.h"
 
 #include "Engine/ComponentRegistry.h"
 #include "Engine/Debug.h"
@@ -83,6 +84,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    CanvasRenderer::HookIntoRenderSystem();
     EnabledCanvases().push_back(this);
     UpdateLayout();
     EventSystem::EnsureExists(GetSceneObject()->GetScene());

@@ -3,6 +3,7 @@
 #include "Engine/Rendering/FontCache.h"
 #include "Engine/Rendering/Framebuffer.h"
 #include "Engine/Rendering/Rasterizer.h"
+#include "Engine/Rendering/RenderSystem.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Screen.h"
 #include "Engine/Transform.h"
@@ -79,6 +80,13 @@ std::vector<CanvasRenderer::Visit> CanvasRenderer::Collect(Canvas& canvas) {
     std::vector<Visit> out;
     if (SceneObject* root = canvas.GetSceneObject()) Walk(root, {}, out);
     return out;
+}
+
+void CanvasRenderer::HookIntoRenderSystem() {
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    RenderSystem::OnOverlay() += [](Rendering::Framebuffer& target) { DrawAll(target); };
 }
 
 void CanvasRenderer::DrawAll(Rendering::Framebuffer& target) {

@@ -37,6 +37,8 @@ public:
     };
 
     static void DrawAll(Rendering::Framebuffer& target);
+    // Draws the canvases from the render system's overlay stage, above the world (once per process).
+    static void HookIntoRenderSystem();
     // The fonts every UI text is drawn and measured with.
     static Rendering::FontCache& Fonts();
 
