@@ -1,0 +1,5 @@
+#include "App/Core/DependsOn.h"
+
+#include "Engine/ComponentRegistry.h"
+
+INKGUARD_REGISTER_COMPONENT(App::Core::DependsOn);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Engine/Behaviour.h"
+#include "Engine/FieldVisitor.h"
+#include "Engine/Ref.h"
+#include "Engine/SceneObject.h"
+
+namespace App::Core {
+
+// Points at another scene object whose components this one's owner needs.
+class DependsOn : public Engine::Behaviour {
+public:
+    // The T on _Obj; nullptr when _Obj is unset, destroyed or has none.
+    template <class T> T* Get() const { return _Obj ? _Obj->GetComponent<T>() : nullptr; }
+
+    void Fields(Engine::FieldVisitor& visitor) override { visitor.Field("_Obj", _Obj); }
+
+private:
+    Engine::Ref<Engine::SceneObject> _Obj;
+};
+
+} // namespace App::Core

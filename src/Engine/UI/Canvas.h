@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Engine/Behaviour.h"
+#include "Engine/Math/Vector2.h"
+
+#include <vector>
+
+namespace Engine::UI {
+
+// The root of a UI tree, drawn over the whole screen above the world (screen-space overlay).
+// Canvases draw in ascending sorting order (equal orders in the order they were enabled), each
+// with its elements in hierarchy order. The canvas keeps its own Transform at the screen centre,
+// scaled by the scale factor, so world positions of UI elements are screen pixels (y up) and one
+// canvas unit is ScaleFactor() pixels. A canvas inside another canvas is part of that canvas.
+// Serialised fields: sortingOrder, scaleFactor (used when no CanvasScaler is on the object).
+class Canvas : public Behaviour {
+public:
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+    // Canvas units to screen pixels: the CanvasScaler's factor, else the canvas's own.
+    float ScaleFactor() const;
+    void SetScaleFactor(float factor);
+    // The canvas rectangle in canvas units: the screen size over the scale factor.
+    Vector2 Size() const;
+    bool IsRootCanvas() const;
+
+    // Places the canvas over the screen and brings the transforms of its elements up to date.
+    // Drawing and hit tests call it; game code may call it after changing the layout in code.
+    void UpdateLayout();
+
+    // Enabled root canvases on active objects, in draw order.
+    static std::vector<Canvas*> RootCanvasesInDrawOrder();
+
+    void Fields(FieldVisitor& visitor) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    int _sortingOrder = 0;
+    float _scaleFactor = 1.0f;
+};
+
+} // namespace Engine::UI

@@ -1,0 +1,105 @@
+#include "Engine/UI/CanvasRenderer.h"
+
+#include "Engine/Rendering/FontCache.h"
+#include "Engine/Rendering/Framebuffer.h"
+#include "Engine/Rendering/Rasterizer.h"
+#include "Engine/SceneObject.h"
+#include "Engine/Screen.h"
+#include "Engine/Transform.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/CanvasGroup.h"
+#include "Engine/UI/DrawContext.h"
+#include "Engine/UI/Graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine::UI {
+
+using Rendering::Affine2D;
+
+namespace {
+struct WalkState {
+    Affine2D press; // screen to screen: the shrink of pressed buttons above
+    float alpha = 1.0f;
+    Color tint = Color::White();
+    float grey = 0.0f;
+    bool blocks = true;
+};
+
+void Walk(SceneObject* object, WalkState state, std::vector<CanvasRenderer::Visit>& out) {
+    if (!object->ActiveSelf() || object->IsDestroying()) return;
+    if (auto* group = object->GetComponent<CanvasGroup>()) {
+        state.alpha *= group->Alpha();
+        state.blocks = state.blocks && group->BlocksRaycasts();
+    }
+    const Affine2D raw = CanvasRenderer::LocalToScreen(object->GetTransform());
+    if (auto* button = object->GetComponent<Button>(); button && button->IsActiveAndEnabled()) {
+        float k = button->PressScale();
+        if (k != 1.0f) {
+            Vector2 pivot = raw.Apply({0.0f, 0.0f});
+            state.press = Affine2D::Translation(pivot) * Affine2D::Scale({k, k}) *
+                          Affine2D::Translation(-pivot) * state.press;
+        }
+        state.tint = state.tint * button->Tint();
+        state.grey = std::max(state.grey, button->Greyness());
+    }
+    for (Graphic* graphic : object->GetComponents<Graphic>()) {
+        if (!graphic->IsActiveAndEnabled()) continue;
+        out.push_back({graphic, state.press * raw, raw, state.alpha, state.tint, state.grey, state.blocks});
+    }
+    for (auto& child : object->Children())
+        Walk(child.get(), state, out);
+}
+} // namespace
+
+Rendering::FontCache& CanvasRenderer::Fonts() {
+    static Rendering::FontCache fonts;
+    return fonts;
+}
+
+Affine2D CanvasRenderer::LocalToScreen(const Transform* transform) {
+    if (!transform) return {};
+    Matrix4x4 m = transform->LocalToWorldMatrix();
+    return {m.m[0][0], m.m[0][1], m.m[1][0], m.m[1][1], m.m[3][0], m.m[3][1]};
+}
+
+bool CanvasRenderer::ScreenToLocal(const Transform* transform, Vector2 screen, Vector2& local) {
+    if (!transform) return false;
+    const Affine2D m = LocalToScreen(transform);
+    const float det = m.Determinant();
+    if (!(std::fabs(det) > 1e-12f) || !std::isfinite(det)) return false;
+    const float x = screen.x - m.tx, y = screen.y - m.ty;
+    local = {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det};
+    return true;
+}
+
+std::vector<CanvasRenderer::Visit> CanvasRenderer::Collect(Canvas& canvas) {
+    std::vector<Visit> out;
+    if (SceneObject* root = canvas.GetSceneObject()) Walk(root, {}, out);
+    return out;
+}
+
+void CanvasRenderer::DrawAll(Rendering::Framebuffer& target) {
+    if (target.IsEmpty() || Screen::Width() <= 0 || Screen::Height() <= 0) return;
+    Rendering::Rasterizer raster(target);
+    const float kx = static_cast<float>(target.Width()) / static_cast<float>(Screen::Width());
+    const float ky = static_cast<float>(target.Height()) / static_cast<float>(Screen::Height());
+    const Affine2D screenToPixels{kx, 0.0f, 0.0f, -ky, 0.0f, static_cast<float>(Screen::Height()) * ky};
+    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
+        canvas->UpdateLayout();
+        for (const Visit& visit : Collect(*canvas)) {
+            DrawContext context;
+            context.raster = &raster;
+            context.fonts = &Fonts();
+            context.toPixels = screenToPixels * visit.toScreen;
+            context.alpha = visit.alpha;
+            context.tint = visit.tint;
+            context.grey = visit.grey;
+            if (context.alpha > 0.0f) visit.graphic->Draw(context);
+        }
+    }
+}
+
+} // namespace Engine::UI

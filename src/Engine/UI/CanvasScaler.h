@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Engine/Component.h"
+#include "Engine/EnumTraits.h"
+#include "Engine/Math/Vector2.h"
+
+#include <array>
+
+namespace Engine::UI {
+
+// Sets the scale factor of the canvas on its object. ScaleWithScreenSize fits a layout made for
+// the reference resolution: the factor blends, in log space, between matching the screen width
+// (match 0) and matching its height (match 1). ConstantPixelSize uses scaleFactor as it is.
+// Serialised fields: uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor.
+class CanvasScaler : public Component {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    ScaleMode UiScaleMode() const { return _mode; }
+    void SetUiScaleMode(ScaleMode mode) { _mode = mode; }
+    Vector2 ReferenceResolution() const { return _referenceResolution; }
+    // Non-positive sizes are refused with an error line.
+    void SetReferenceResolution(Vector2 resolution);
+    float MatchWidthOrHeight() const { return _match; }
+    void SetMatchWidthOrHeight(float match); // clamped to [0, 1]
+    float ScaleFactor() const { return _scaleFactor; }
+    void SetScaleFactor(float factor);
+
+    // Canvas units to screen pixels on a screen of this size (pixels); 1 for a degenerate screen.
+    float ComputeScaleFactor(Vector2 screenSize) const;
+
+    void Fields(FieldVisitor& visitor) override;
+
+private:
+    ScaleMode _mode = ScaleMode::ScaleWithScreenSize;
+    Vector2 _referenceResolution{750.0f, 1334.0f};
+    float _match = 0.0f;
+    float _scaleFactor = 1.0f;
+};
+
+} // namespace Engine::UI
+
+namespace Engine {
+template <> struct EnumTraits<UI::CanvasScaler::ScaleMode> {
+    static constexpr std::array<EnumEntry, 2> Entries{{{0, "ConstantPixelSize"}, {1, "ScaleWithScreenSize"}}};
+};
+} // namespace Engine

@@ -1,0 +1,32 @@
+#include "Engine/UI/Graphic.h"
+
+#include "Engine/FieldVisitor.h"
+#include "Engine/SceneObject.h"
+#include "Engine/UI/RectTransform.h"
+
+namespace Engine::UI {
+
+RectTransform* Graphic::GetRectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+Canvas* Graphic::GetCanvas() const {
+    const RectTransform* rect = GetRectTransform();
+    return rect ? rect->GetCanvas() : nullptr;
+}
+
+bool Graphic::HitTest(Vector2 localPoint) const {
+    const RectTransform* rect = GetRectTransform();
+    return rect && rect->GetRect().Contains(localPoint);
+}
+
+void Graphic::Awake() {
+    if (!GetRectTransform()) GetSceneObject()->AddComponent<RectTransform>();
+}
+
+void Graphic::GraphicFields(FieldVisitor& v) {
+    v.Field("color", _color);
+    v.Field("raycastTarget", _raycastTarget);
+}
+
+} // namespace Engine::UI

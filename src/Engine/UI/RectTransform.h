@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Engine/Component.h"
+#include "Engine/Math/Vector2.h"
+#include "Engine/UI/Rect.h"
+
+namespace Engine::UI {
+
+class Canvas;
+
+// The rectangle of a UI element, beside its object's Transform. Anchors are fractions of the parent
+// rectangle (the parent object's RectTransform, or the canvas); the pivot is a fraction of this
+// rectangle and is where the Transform's local origin sits, so scale and rotation act about it.
+//
+//   size           = parentSize * (anchorMax - anchorMin) + sizeDelta
+//   local position = parentRect.min + parentSize * lerp(anchorMin, anchorMax, pivot) + anchoredPosition
+//
+// The anchored position is kept in the Transform's local x and y: setting either one moves the
+// element, and a resized parent keeps the anchored position. The rectangle of a root canvas's own
+// object is driven by the canvas.
+// Serialised fields: anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta.
+class RectTransform : public Component {
+public:
+    Vector2 AnchorMin() const { return _anchorMin; }
+    void SetAnchorMin(Vector2 v);
+    Vector2 AnchorMax() const { return _anchorMax; }
+    void SetAnchorMax(Vector2 v);
+    Vector2 Pivot() const { return _pivot; }
+    void SetPivot(Vector2 v);
+    Vector2 AnchoredPosition() const;
+    void SetAnchoredPosition(Vector2 v);
+    Vector2 SizeDelta() const { return _sizeDelta; }
+    void SetSizeDelta(Vector2 v);
+    // Anchors on one point (anchorMin = anchorMax): sizeDelta is the size itself.
+    void SetAnchors(Vector2 min, Vector2 max);
+
+    // In this element's local space (the pivot at the origin), in canvas units.
+    Rect GetRect() const;
+    Vector2 Size() const { return GetRect().Size(); }
+    // The root canvas above (or on) this element; nullptr outside any canvas.
+    Canvas* GetCanvas() const;
+
+    // Writes the anchored position into the Transform, first taking over a move made through the
+    // Transform itself. Children follow with SyncTree.
+    void Sync();
+    void SyncTree();
+
+    void Fields(FieldVisitor& visitor) override;
+
+private:
+    Rect ParentRect() const;
+    Vector2 AnchorReference() const;
+    bool IsDrivenByCanvas() const;
+
+    Vector2 _anchorMin{0.5f, 0.5f};
+    Vector2 _anchorMax{0.5f, 0.5f};
+    Vector2 _pivot{0.5f, 0.5f};
+    Vector2 _anchoredPosition;
+    Vector2 _sizeDelta{100.0f, 100.0f};
+    // The local x, y written last; a different value means the Transform was moved directly.
+    Vector2 _written;
+    bool _synced = false;
+};
+
+} // namespace Engine::UI
