@@ -1,7 +1,10 @@
 #include "Main/Program.h"
 
 #include "Engine/Application.h"
+#include "Engine/Audio/AudioSystem.h"
+#include "Engine/Audio/SdlMixerAudioBackend.h"
 #include "Engine/Debug.h"
+#include "Engine/Platform/Display.h"
 #include "Engine/PlayerPrefs.h"
 #include "Engine/Runtime.h"
 #include "Engine/SceneManager.h"
@@ -27,6 +30,16 @@ bool Program::Configure() {
     if (!_cl.dataDir.empty()) Engine::Application::SetDataPath(_cl.dataDir);
     Engine::Application::SetDevelopmentBuild(_cl.dev || Engine::Application::IsDevelopmentBuild());
     Engine::Runtime::SetClockMode(_cl.headless ? Engine::ClockMode::Simulated : Engine::ClockMode::Wall);
+    return true;
+}
+
+bool Program::StartDisplay() {
+    if (!Engine::Platform::Display::Start(_cl.headless)) {
+        std::fprintf(stderr, "inkguard: no display available; run with --headless to render offscreen\n");
+        return false;
+    }
+    // Headless runs stay silent (and deterministic).
+    if (!_cl.headless) Engine::Audio::AudioSystem::SetBackend(Engine::Audio::SdlMixerAudioBackend::Create());
     return true;
 }
 
@@ -58,13 +71,30 @@ bool Program::RunLoop() {
     return true;
 }
 
-int Program::Run() {
-    if (!Configure()) return 2;
-    if (!LoadFirstScene()) return 1;
-    RunLoop();
+void Program::Shutdown() {
+    Engine::Platform::Display::Stop();
+    Engine::Audio::AudioSystem::SetBackend(nullptr);
     Engine::Runtime::Reset();
     Engine::PlayerPrefs::Close();
-    return 0;
+}
+
+int Program::Run() {
+    if (!Configure()) return 2;
+    if (!StartDisplay()) return 1;
+    if (!LoadFirstScene()) {
+        Shutdown();
+        return 1;
+    }
+    RunLoop();
+    int code = 0;
+    if (!_cl.screenshot.empty()) {
+        if (Engine::Platform::Display::SaveScreenshot(_cl.screenshot))
+            std::fprintf(stderr, "inkguard: wrote %s\n", _cl.screenshot.c_str());
+        else
+            code = 1;
+    }
+    Shutdown();
+    return code;
 }
 
 } // namespace Main

@@ -12,8 +12,10 @@ public:
 
 private:
     bool Configure();
+    bool StartDisplay();
     bool LoadFirstScene();
     bool RunLoop();
+    void Shutdown();
 
     CommandLine _cl;
 };

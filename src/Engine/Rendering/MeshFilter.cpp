@@ -1,0 +1,5 @@
+#include "Engine/Rendering/MeshFilter.h"
+
+#include "Engine/ComponentRegistry.h"
+
+INKGUARD_REGISTER_COMPONENT(Engine::MeshFilter);

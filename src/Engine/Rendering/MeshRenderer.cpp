@@ -1,0 +1,179 @@
+#include "Engine/Rendering/MeshRenderer.h"
+
+#include "Engine/ComponentRegistry.h"
+#include "Engine/FieldVisitor.h"
+#include "Engine/Math/Mathf.h"
+#include "Engine/Rendering/Material.h"
+#include "Engine/Rendering/Mesh.h"
+#include "Engine/Rendering/MeshFilter.h"
+#include "Engine/Rendering/Rasterizer.h"
+#include "Engine/Rendering/RenderContext.h"
+#include "Engine/SceneObject.h"
+#include "Engine/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+INKGUARD_REGISTER_COMPONENT(Engine::MeshRenderer);
+
+namespace Engine {
+
+namespace {
+// Silhouette edges are found on positions snapped to 1/8 pixel, so that the separate vertices a
+// mesh keeps per face still meet.
+constexpr float kSnap = 8.0f;
+
+struct EdgeCount {
+    std::uint64_t a, b; // snapped ends, a < b
+    int direction;
+};
+
+struct Scratch {
+    std::vector<Vector2> pixels;
+    std::vector<int> indices;
+    std::vector<EdgeCount> edges;
+    std::vector<Vector2> capsule;
+    std::vector<Vector2> arc; // cos, sin of the cap steps
+};
+
+Scratch& S() {
+    static Scratch* scratch = new Scratch;
+    return *scratch;
+}
+
+std::uint64_t Snap(Vector2 p) {
+    auto x = static_cast<std::int32_t>(std::lround(p.x * kSnap));
+    auto y = static_cast<std::int32_t>(std::lround(p.y * kSnap));
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
+}
+
+Vector2 Unsnap(std::uint64_t key) {
+    auto x = static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32));
+    auto y = static_cast<std::int32_t>(static_cast<std::uint32_t>(key & 0xFFFFFFFFu));
+    return {static_cast<float>(x) / kSnap, static_cast<float>(y) / kSnap};
+}
+
+// The outline of the union of the drawn triangles. Every triangle is turned to wind the same way
+// and its edges counted with their direction: an edge two neighbours share cancels, and a face
+// drawn twice (a box's front and back seen straight on) doubles its edges without cancelling them.
+// What is left is the outline plus edges where triangles overlap without sharing one, which the
+// fill covers afterwards.
+void SilhouetteEdges(Scratch& s) {
+    s.edges.clear();
+    for (size_t i = 0; i + 2 < s.indices.size(); i += 3) {
+        Vector2 a = s.pixels[static_cast<size_t>(s.indices[i])];
+        Vector2 b = s.pixels[static_cast<size_t>(s.indices[i + 1])];
+        Vector2 c = s.pixels[static_cast<size_t>(s.indices[i + 2])];
+        float area = Vector2::Cross(b - a, c - a);
+        if (std::fabs(area) < 1e-3f) continue;
+        std::uint64_t k[3] = {Snap(a), Snap(b), Snap(c)};
+        if (area < 0.0f) std::swap(k[1], k[2]);
+        for (int e = 0; e < 3; ++e) {
+            std::uint64_t from = k[e], to = k[(e + 1) % 3];
+            if (from == to) continue;
+            // Undirected key, direction in the sign.
+            s.edges.push_back({std::min(from, to), std::max(from, to), from < to ? 1 : -1});
+        }
+    }
+    std::sort(s.edges.begin(), s.edges.end(),
+              [](const EdgeCount& x, const EdgeCount& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+    size_t out = 0;
+    for (size_t i = 0; i < s.edges.size();) {
+        int net = 0;
+        size_t j = i;
+        for (; j < s.edges.size() && s.edges[j].a == s.edges[i].a && s.edges[j].b == s.edges[i].b; ++j)
+            net += s.edges[j].direction;
+        if (net != 0) s.edges[out++] = s.edges[i];
+        i = j;
+    }
+    s.edges.resize(out);
+}
+
+// Each edge as a capsule of half-width `half`, one contour each, all wound alike.
+void AddCapsules(Scratch& s, Rendering::Path& path, float half) {
+    int steps = 2;
+    float ratio = 1.0f - std::min(0.2f / half, 1.0f);
+    if (ratio > -1.0f) steps = std::clamp(static_cast<int>(std::ceil(Mathf::PI / std::acos(ratio))), 2, 16);
+    s.arc.clear();
+    for (int k = 0; k <= steps; ++k) {
+        float phi = Mathf::PI * static_cast<float>(k) / static_cast<float>(steps);
+        s.arc.emplace_back(std::cos(phi), std::sin(phi));
+    }
+    path.Clear();
+    for (const EdgeCount& e : s.edges) {
+        Vector2 a = Unsnap(e.a), b = Unsnap(e.b);
+        Vector2 d = (b - a).Normalized();
+        if (d == Vector2::Zero()) continue;
+        Vector2 n{-d.y, d.x};
+        s.capsule.clear();
+        for (Vector2 cs : s.arc)
+            s.capsule.push_back(a + (n * cs.x - d * cs.y) * half);
+        for (Vector2 cs : s.arc)
+            s.capsule.push_back(b + (d * cs.y - n * cs.x) * half);
+        path.AddContour(s.capsule);
+    }
+}
+} // namespace
+
+void MeshRenderer::Draw(RenderContext& context) {
+    auto* filter = GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
+    if (!mesh || mesh->Triangles().empty()) return;
+
+    // Stage: project the vertices; triangles reaching behind the camera are left out.
+    Scratch& s = S();
+    Matrix4x4 toClip = context.WorldToClip() * GetTransform()->LocalToWorldMatrix();
+    const auto& vertices = mesh->Vertices();
+    s.pixels.resize(vertices.size());
+    constexpr float kBehind = -1e30f;
+    for (size_t i = 0; i < vertices.size(); ++i)
+        if (!RenderContext::ProjectPoint(toClip, vertices[i], s.pixels[i])) s.pixels[i] = {kBehind, kBehind};
+    s.indices.clear();
+    const auto& tris = mesh->Triangles();
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        bool behind = false;
+        for (size_t k = 0; k < 3; ++k)
+            behind = behind || s.pixels[static_cast<size_t>(tris[i + k])].x == kBehind;
+        if (!behind)
+            s.indices.insert(s.indices.end(), tris.begin() + static_cast<std::ptrdiff_t>(i),
+                             tris.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+    if (s.indices.empty()) return;
+
+    // Stage: the look, from the fields unless the material says otherwise.
+    const Engine::Material* m = SharedMaterial().get();
+    const Color tint = EffectiveTint();
+    float outlineWidth = m ? m->GetFloat("_OutlineWidth", _outlineWidth) : _outlineWidth;
+    Color outlineColor = m ? m->GetColor("_OutlineColor", _outlineColor) : _outlineColor;
+    float shadowOffset = m ? m->GetFloat("_ShadowOffset", _shadowOffset) : _shadowOffset;
+    Color shadowColor = m ? m->GetColor("_ShadowColor", _shadowColor) : _shadowColor;
+    Rendering::Rasterizer& raster = context.Raster();
+
+    // Stage: shadow, outline, fill.
+    if (shadowOffset != 0.0f && shadowColor.a > 0.0f)
+        raster.FillTriangles(s.pixels, s.indices, shadowColor.WithAlpha(shadowColor.a * Tint().a),
+                             Rendering::Affine2D::Translation({0.0f, shadowOffset}));
+    if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
+        SilhouetteEdges(s);
+        Rendering::Path& outline = context.Scratch(1);
+        AddCapsules(s, outline, outlineWidth);
+        raster.FillPath(outline, outlineColor * Tint());
+    }
+    if (_useVertexColors && mesh->Colors().size() == vertices.size())
+        raster.FillTriangles(s.pixels, s.indices, mesh->Colors(), tint);
+    else
+        raster.FillTriangles(s.pixels, s.indices, tint);
+}
+
+void MeshRenderer::Fields(FieldVisitor& v) {
+    Renderer::Fields(v);
+    v.Field("useVertexColors", _useVertexColors);
+    v.Field("outlineWidth", _outlineWidth);
+    v.Field("outlineColor", _outlineColor);
+    v.Field("shadowOffset", _shadowOffset);
+    v.Field("shadowColor", _shadowColor);
+}
+
+} // namespace Engine
