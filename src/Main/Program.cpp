@@ -9,6 +9,7 @@
 #include "Engine/Runtime.h"
 #include "Engine/SceneManager.h"
 #include "Engine/Time.h"
+#include "LoomLib/Service/BuildStatusService.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -17,7 +18,8 @@ namespace Main {
 
 namespace {
 constexpr const char* kDefaultScene = "Demo";
-}
+constexpr const char* kStageScene = "InGame";
+} // namespace
 
 bool Program::Configure() {
     if (!_cl.contentDir.empty()) {
@@ -29,6 +31,8 @@ bool Program::Configure() {
     }
     if (!_cl.dataDir.empty()) Engine::Application::SetDataPath(_cl.dataDir);
     Engine::Application::SetDevelopmentBuild(_cl.dev || Engine::Application::IsDevelopmentBuild());
+    // The game logs only in development builds; engine faults are written regardless.
+    Engine::Debug::SetEnabled(Engine::Application::IsDevelopmentBuild());
     Engine::Runtime::SetClockMode(_cl.headless ? Engine::ClockMode::Simulated : Engine::ClockMode::Wall);
     return true;
 }
@@ -44,6 +48,26 @@ bool Program::StartDisplay() {
 }
 
 bool Program::LoadFirstScene() {
+    // A scripted stroke or a report: play the stage as the game scene would drive it.
+    if (!_cl.stroke.empty() || !_cl.report.empty()) {
+        std::vector<Engine::Vector2> stroke;
+        if (!_cl.stroke.empty()) {
+            std::string error;
+            auto parsed = StagePlay::ParseStroke(_cl.stroke, error);
+            if (!parsed) {
+                std::fprintf(stderr, "inkguard: %s\n", error.c_str());
+                return false;
+            }
+            stroke = std::move(*parsed);
+        }
+        std::string scene = _cl.scene.empty() ? kStageScene : _cl.scene;
+        _stagePlay = std::make_unique<StagePlay>(scene, _cl.stage.value_or(1), std::move(stroke));
+        if (!_stagePlay->Start()) {
+            std::fprintf(stderr, "inkguard: scene '%s' does not exist\n", scene.c_str());
+            return false;
+        }
+        return true;
+    }
     std::string scene = _cl.scene.empty() ? kDefaultScene : _cl.scene;
     if (!Engine::SceneManager::SceneExists(scene)) {
         std::fprintf(stderr, "inkguard: scene '%s' does not exist (looked for Scenes/%s.json in %s)\n",
@@ -62,16 +86,21 @@ bool Program::LoadFirstScene() {
 bool Program::RunLoop() {
     using Engine::Time;
     auto keepRunning = [this] {
+        if (_stagePlay) {
+            if (_stagePlay->IsFinished()) return false;
+            _stagePlay->Tick();
+        }
         if (_cl.frames && Time::FrameCount() >= *_cl.frames) return false;
         if (_cl.seconds && Time::UnscaledTime() >= *_cl.seconds - 1e-6f) return false;
         return true;
     };
-    if (_cl.headless && !_cl.frames && !_cl.seconds) _cl.seconds = 10.0f;
+    if (_cl.headless && !_cl.frames && !_cl.seconds) _cl.seconds = _stagePlay ? 20.0f : 10.0f;
     Engine::Runtime::Run(keepRunning);
     return true;
 }
 
 void Program::Shutdown() {
+    _stagePlay.reset();
     Engine::Platform::Display::Stop();
     Engine::Audio::AudioSystem::SetBackend(nullptr);
     Engine::Runtime::Reset();
@@ -86,6 +115,7 @@ int Program::Run() {
         return 1;
     }
     RunLoop();
+    if (_stagePlay && _cl.report == "json") std::printf("%s\n", _stagePlay->ReportJson().c_str());
     int code = 0;
     if (!_cl.screenshot.empty()) {
         if (Engine::Platform::Display::SaveScreenshot(_cl.screenshot))

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Main/CommandLine.h"
+#include "Main/StagePlay.h"
+
+#include <memory>
 
 namespace Main {
 
@@ -18,6 +21,7 @@ private:
     void Shutdown();
 
     CommandLine _cl;
+    std::unique_ptr<StagePlay> _stagePlay;
 };
 
 } // namespace Main

@@ -30,7 +30,7 @@ ProgramRun Inkguard(const std::string& args, const std::string& environment = ""
 } // namespace
 
 TEST(Program, RunsTheCoreDemoHeadless) {
-    ProgramRun run = Inkguard("--headless --scene Demo --seconds 3");
+    ProgramRun run = Inkguard("--headless --dev --scene Demo --seconds 3");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const char* line : {"instantiated 'Ball' from Demo/Ball.json", "routine: waited 0.25 s of game time",
                              "timer fired after 1.00 s", "tween finished", "loaded 'DemoExtra'; scenes: 2",

@@ -1,0 +1,19 @@
+#include "App/Game/Presenter/ClearParticlePresenter.h"
+
+#include "Engine/ComponentRegistry.h"
+#include "Engine/FieldVisitor.h"
+
+INKGUARD_REGISTER_COMPONENT(App::Game::Presenter::ClearParticlePresenter);
+
+namespace App::Game::Presenter {
+
+void ClearParticlePresenter::Play() {
+    for (auto& particle : _particles)
+        if (particle) particle->Play();
+}
+
+void ClearParticlePresenter::Fields(Engine::FieldVisitor& visitor) {
+    visitor.Field("_particles", _particles);
+}
+
+} // namespace App::Game::Presenter

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Engine/Behaviour.h"
+#include "Engine/Ref.h"
+#include "Engine/Rendering/ParticleSystem.h"
+
+#include <vector>
+
+namespace App::Game::Presenter {
+
+// The burst of particles that celebrates a clear.
+class ClearParticlePresenter : public Engine::Behaviour {
+public:
+    // Plays every effect, in list order.
+    void Play();
+    void Fields(Engine::FieldVisitor& visitor) override;
+
+private:
+    std::vector<Engine::Ref<Engine::ParticleSystem>> _particles;
+};
+
+} // namespace App::Game::Presenter

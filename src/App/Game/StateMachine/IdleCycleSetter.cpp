@@ -1,0 +1,14 @@
+#include "App/Game/StateMachine/IdleCycleSetter.h"
+
+#include "Engine/Random.h"
+#include "Engine/Rendering/Animator.h"
+
+INKGUARD_REGISTER_STATE_MACHINE_BEHAVIOUR(App::Game::StateMachine::IdleCycleSetter);
+
+namespace App::Game::StateMachine {
+
+void IdleCycleSetter::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&) {
+    animator.SetFloat("IdleOffset", static_cast<float>(Engine::Random::Range(0, 6)) * 0.1f);
+}
+
+} // namespace App::Game::StateMachine

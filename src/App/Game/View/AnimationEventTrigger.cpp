@@ -1,0 +1,7 @@
+#include "App/Game/View/AnimationEventTrigger.h"
+
+#include "Engine/ComponentRegistry.h"
+#include "Engine/Rendering/AnimationEventRegistry.h"
+
+INKGUARD_REGISTER_COMPONENT(App::Game::View::AnimationEventTrigger);
+INKGUARD_REGISTER_ANIMATION_EVENT(App::Game::View::AnimationEventTrigger, OnFrameEvent);

@@ -1,0 +1,42 @@
+#include "App/Game/View/PlayerHitEffectView.h"
+
+#include "Engine/ComponentRegistry.h"
+#include "Engine/FieldVisitor.h"
+#include "Engine/Rendering/ParticleSystem.h"
+#include "Engine/SceneObject.h"
+#include "Engine/Template.h"
+#include "Engine/Transform.h"
+
+INKGUARD_REGISTER_COMPONENT(App::Game::View::PlayerHitEffectView);
+
+namespace App::Game::View {
+
+using Const::kDeadType;
+
+void PlayerHitEffectView::Fields(Engine::FieldVisitor& visitor) {
+    visitor.Field("_ClashParticleTemplates", _ClashParticleTemplates);
+    visitor.Field("_ExplosionParticleTemplates", _ExplosionParticleTemplates);
+    visitor.Field("_BloodParticleTemplates", _BloodParticleTemplates);
+}
+
+void PlayerHitEffectView::Execute(Engine::SceneObject*, Engine::Vector3 contactPoint, kDeadType deadType) {
+    if (Const::HasFlag(deadType, kDeadType::Clash)) Show(_ClashParticleTemplates, contactPoint);
+    if (Const::HasFlag(deadType, kDeadType::Blood)) Show(_BloodParticleTemplates, contactPoint);
+    if (Const::HasFlag(deadType, kDeadType::Explosion)) Show(_ExplosionParticleTemplates, contactPoint);
+}
+
+void PlayerHitEffectView::Show(const std::vector<std::shared_ptr<Engine::Template>>& templates,
+                               Engine::Vector3 point) {
+    // Under the topmost object, so the effect stays with the stage and not with the player's body.
+    Engine::Transform* root = GetTransform()->Root();
+    for (const auto& source : templates) {
+        if (!source) continue;
+        Engine::SceneObject* effect = Engine::Instantiate(*source, root);
+        if (!effect) continue;
+        effect->GetTransform()->SetPosition(point);
+        for (auto* particles : effect->GetComponentsInChildren<Engine::ParticleSystem>())
+            particles->Play();
+    }
+}
+
+} // namespace App::Game::View

@@ -1,0 +1,19 @@
+#include "App/Game/View/PlayerPositionView.h"
+
+#include "Engine/ComponentRegistry.h"
+#include "Engine/FieldVisitor.h"
+#include "Engine/SceneObject.h"
+
+INKGUARD_REGISTER_COMPONENT(App::Game::View::PlayerPositionView);
+
+namespace App::Game::View {
+
+void PlayerPositionView::Fields(Engine::FieldVisitor& visitor) {
+    visitor.Field("_dummyObject", _dummyObject);
+}
+
+void PlayerPositionView::Awake() {
+    if (Engine::SceneObject* dummy = _dummyObject.Get()) Engine::Object::Destroy(dummy);
+}
+
+} // namespace App::Game::View

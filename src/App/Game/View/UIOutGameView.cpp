@@ -1,0 +1,41 @@
+#include "App/Game/View/UIOutGameView.h"
+
+#include "Engine/ComponentRegistry.h"
+#include "Engine/FieldVisitor.h"
+#include "Engine/SceneObject.h"
+
+INKGUARD_REGISTER_COMPONENT(App::Game::View::UIOutGameView);
+
+namespace App::Game::View {
+
+void UIOutGameView::Awake() {
+    if (_btnRetry) _btnRetry->OnClick().Subscribe([this] { _retrySubject.OnNext(); }).AddTo(this);
+    Hide();
+}
+
+void UIOutGameView::Fields(Engine::FieldVisitor& visitor) {
+    visitor.Field("_btnRetry", _btnRetry);
+}
+
+void UIOutGameView::Show() {
+    GetSceneObject()->SetActive(true);
+}
+
+void UIOutGameView::Hide() {
+    HideRetry();
+    GetSceneObject()->SetActive(false);
+}
+
+void UIOutGameView::ShowRetry() {
+    SetRetryActive(true);
+}
+
+void UIOutGameView::HideRetry() {
+    SetRetryActive(false);
+}
+
+void UIOutGameView::SetRetryActive(bool active) {
+    if (_btnRetry) _btnRetry->GetSceneObject()->SetActive(active);
+}
+
+} // namespace App::Game::View

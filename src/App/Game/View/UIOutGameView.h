@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Engine/Behaviour.h"
+#include "Engine/Ref.h"
+#include "Engine/Rx/Subject.h"
+#include "Engine/UI/Button.h"
+
+namespace App::Game::View {
+
+// The in-game overlay with the retry button. Starts hidden.
+class UIOutGameView : public Engine::Behaviour {
+public:
+    Engine::Rx::Observable<Engine::Rx::Unit> ObservableOnRetry() const {
+        return _retrySubject.AsObservable();
+    }
+    void Show();
+    void Hide();
+    void ShowRetry();
+    void HideRetry();
+
+    void Awake() override;
+    void Fields(Engine::FieldVisitor& visitor) override;
+
+private:
+    void SetRetryActive(bool active);
+
+    Engine::Ref<Engine::UI::Button> _btnRetry;
+    Engine::Rx::Subject<Engine::Rx::Unit> _retrySubject;
+};
+
+} // namespace App::Game::View

@@ -1,0 +1,28 @@
+#include "Engine/Physics/BoxCollider.h"
+
+#include "Engine/ComponentRegistry.h"
+#include "Engine/FieldVisitor.h"
+#include "Engine/Physics/Physics.h"
+
+namespace Engine {
+
+BoxCollider::~BoxCollider() {
+    Physics::Unregister(this);
+}
+
+void BoxCollider::OnEnable() {
+    Physics::Register(this);
+}
+
+void BoxCollider::OnDisable() {
+    Physics::Unregister(this);
+}
+
+void BoxCollider::Fields(FieldVisitor& visitor) {
+    visitor.Field("center", _center);
+    visitor.Field("size", _size);
+}
+
+INKGUARD_REGISTER_COMPONENT(Engine::BoxCollider);
+
+} // namespace Engine

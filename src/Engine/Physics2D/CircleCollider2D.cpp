@@ -1,0 +1,23 @@
+#include "Engine/Physics2D/CircleCollider2D.h"
+
+#include "Engine/ComponentRegistry.h"
+#include "Engine/FieldVisitor.h"
+
+namespace Engine {
+
+void CircleCollider2D::SetRadius(float radius) {
+    _radius = radius;
+    ShapeChanged();
+}
+
+void CircleCollider2D::BuildShapes(ShapeList& shapes) const {
+    shapes.AddCircle(Vector2::Zero(), _radius);
+}
+
+void CircleCollider2D::ShapeFields(FieldVisitor& visitor) {
+    visitor.Field("radius", _radius);
+}
+
+INKGUARD_REGISTER_COMPONENT(Engine::CircleCollider2D);
+
+} // namespace Engine

@@ -1,0 +1,82 @@
+#include "Engine/Physics2D/PhysicsMaterial2D.h"
+
+#include "Engine/Application.h"
+#include "Engine/Debug.h"
+#include "Engine/Resources.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace Engine {
+
+PhysicsMaterial2D::PhysicsMaterial2D(float friction, float bounciness) {
+    SetFriction(friction);
+    SetBounciness(bounciness);
+}
+
+void PhysicsMaterial2D::SetFriction(float friction) {
+    _friction = std::isfinite(friction) ? std::max(friction, 0.0f) : 0.0f;
+    ++_version;
+}
+
+void PhysicsMaterial2D::SetBounciness(float bounciness) {
+    _bounciness = std::isfinite(bounciness) ? std::clamp(bounciness, 0.0f, 1.0f) : 0.0f;
+    ++_version;
+}
+
+std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::Parse(std::string_view text, const std::string& file) {
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        Debug::ForceError(file + ": not valid JSON");
+        return nullptr;
+    }
+    if (!json.is_object()) {
+        Debug::ForceError(file + ": a physics material must be a JSON object");
+        return nullptr;
+    }
+    auto material = std::make_shared<PhysicsMaterial2D>();
+    for (auto& [key, value] : json.items()) {
+        if (key != "friction" && key != "bounciness") {
+            Debug::LogWarning(file + ": /" + key + ": unknown field");
+            continue;
+        }
+        if (!value.is_number()) {
+            Debug::ForceError(file + ": /" + key + ": expected a number");
+            return nullptr;
+        }
+        float v = value.get<float>();
+        bool friction = key == "friction";
+        if (v < 0.0f || (!friction && v > 1.0f)) {
+            Debug::ForceError(file + ": /" + key +
+                              (friction ? ": must be 0 or more" : ": must be between 0 and 1"));
+            return nullptr;
+        }
+        friction ? material->SetFriction(v) : material->SetBounciness(v);
+    }
+    return material;
+}
+
+namespace {
+const bool g_loaderRegistered = [] {
+    Resources::RegisterLoader<PhysicsMaterial2D>(
+        [](const std::string& path) -> std::shared_ptr<PhysicsMaterial2D> {
+            auto text = Resources::LoadText(path);
+            if (!text) {
+                Debug::ForceError("Physics material '" + path + "' not found under the content directory");
+                return nullptr;
+            }
+            // Errors name the file as it lies under the content directory.
+            std::string file = Resources::ResolveFile(path);
+            std::string root = std::filesystem::path(Application::ContentPath()).string();
+            if (file.size() > root.size() + 1 && file.compare(0, root.size(), root) == 0)
+                file = file.substr(root.size() + 1);
+            return PhysicsMaterial2D::Parse(*text, file.empty() ? path : file);
+        });
+    return true;
+}();
+} // namespace
+
+} // namespace Engine

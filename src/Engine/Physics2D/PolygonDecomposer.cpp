@@ -1,0 +1,928 @@
+#include "Engine/Physics2D/PolygonDecomposer.h"
+
+#include "Engine/Debug.h"
+
+#include <box2d/b2_common.h>
+#include <box2d/b2_math.h>
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace Engine {
+
+namespace {
+
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+// Clipper works on integers: 1e-5 m is far below anything Box2D can tell apart.
+constexpr double kIntPerUnit = 1e5;
+// Differences of coordinates up to kMaxCoordinate * kIntPerUnit (< 2^47) multiply exactly in 128 bits.
+using Wide = __int128;
+
+// Each level of hole splitting removes every hole it cuts; more levels only guard against surprises.
+constexpr int kMaxSplitDepth = 8;
+
+Wide Cross(const IntPoint& o, const IntPoint& a, const IntPoint& b) {
+    return Wide(a.X - o.X) * Wide(b.Y - o.Y) - Wide(a.Y - o.Y) * Wide(b.X - o.X);
+}
+
+// ---- Box2D's own checks -------------------------------------------------------------------------
+
+struct Box2DHull {
+    std::array<b2Vec2, b2_maxPolygonVertices> vertices;
+    int count = 0;
+    float area = 0.0f;
+};
+
+// Mirrors b2PolygonShape::Set and b2PolygonShape::ComputeMass of Box2D 2.4.1 statement by statement,
+// in the same single-precision operations, so that its verdict is the library's: nullopt exactly
+// where Set or ComputeMass would assert.
+std::optional<Box2DHull> HullAsBox2D(std::span<const Vector2> points) {
+    const int count = static_cast<int>(points.size());
+    if (count < 3 || count > b2_maxPolygonVertices) return std::nullopt;
+    for (const Vector2& p : points)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+
+    // Welding.
+    b2Vec2 ps[b2_maxPolygonVertices];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        b2Vec2 v(points[i].x, points[i].y);
+        bool unique = true;
+        for (int j = 0; j < n; ++j) {
+            if (b2DistanceSquared(v, ps[j]) < ((0.5f * b2_linearSlop) * (0.5f * b2_linearSlop))) {
+                unique = false;
+                break;
+            }
+        }
+        if (unique) ps[n++] = v;
+    }
+    if (n < 3) return std::nullopt;
+
+    // Gift wrapping from the rightmost point.
+    int i0 = 0;
+    float x0 = ps[0].x;
+    for (int i = 1; i < n; ++i) {
+        float x = ps[i].x;
+        if (x > x0 || (x == x0 && ps[i].y < ps[i0].y)) {
+            i0 = i;
+            x0 = x;
+        }
+    }
+    int hull[b2_maxPolygonVertices];
+    int m = 0;
+    int ih = i0;
+    for (;;) {
+        if (m >= b2_maxPolygonVertices) return std::nullopt;
+        hull[m] = ih;
+        int ie = 0;
+        for (int j = 1; j < n; ++j) {
+            if (ie == ih) {
+                ie = j;
+                continue;
+            }
+            b2Vec2 r = ps[ie] - ps[hull[m]];
+            b2Vec2 v = ps[j] - ps[hull[m]];
+            float c = b2Cross(r, v);
+            if (c < 0.0f) ie = j;
+            if (c == 0.0f && v.LengthSquared() > r.LengthSquared()) ie = j;
+        }
+        ++m;
+        ih = ie;
+        if (ie == i0) break;
+    }
+    if (m < 3) return std::nullopt;
+
+    Box2DHull result;
+    result.count = m;
+    for (int i = 0; i < m; ++i)
+        result.vertices[i] = ps[hull[i]];
+
+    for (int i = 0; i < m; ++i) {
+        b2Vec2 edge = result.vertices[i + 1 < m ? i + 1 : 0] - result.vertices[i];
+        if (!(edge.LengthSquared() > b2_epsilon * b2_epsilon)) return std::nullopt;
+    }
+
+    // Area as the centroid and the mass computation accumulate it.
+    const b2Vec2 s = result.vertices[0];
+    float area = 0.0f;
+    for (int i = 0; i < m; ++i) {
+        b2Vec2 p1 = result.vertices[0] - s;
+        b2Vec2 p2 = result.vertices[i] - s;
+        b2Vec2 p3 = i + 1 < m ? result.vertices[i + 1] - s : result.vertices[0] - s;
+        float d = b2Cross(p2 - p1, p3 - p1);
+        area += 0.5f * d;
+    }
+    if (!(area > b2_epsilon)) return std::nullopt;
+    result.area = area;
+    return result;
+}
+
+// ---- Input clean-up -----------------------------------------------------------------------------
+
+// Appends a point, first dropping the last one while it is collinear with its neighbours. Whether
+// the path runs straight on or turns back there, the winding number it gives every point of the
+// plane stays the same, so this is exact; the drawn line's outline shrinks by more than half.
+void AppendExact(Path& path, const IntPoint& p) {
+    if (!path.empty() && path.back() == p) return;
+    while (path.size() >= 2 && Cross(path[path.size() - 2], path.back(), p) == 0) {
+        path.pop_back();
+        if (path.back() == p) return;
+    }
+    path.push_back(p);
+}
+
+// The same clean-up across the seam where the path closes.
+void CloseExact(Path& path) {
+    std::size_t first = 0;
+    for (bool changed = true; changed && path.size() - first >= 3;) {
+        changed = false;
+        const std::size_t n = path.size();
+        if (path[n - 1] == path[first] || Cross(path[n - 2], path[n - 1], path[first]) == 0) {
+            path.pop_back();
+            changed = true;
+        } else if (Cross(path[n - 1], path[first], path[first + 1]) == 0) {
+            ++first;
+            changed = true;
+        }
+    }
+    path.erase(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+Paths ToIntegerPaths(std::span<const std::span<const Vector2>> paths, float scale) {
+    Paths result;
+    int dropped = 0;
+    for (std::span<const Vector2> path : paths) {
+        Path out;
+        out.reserve(path.size());
+        for (const Vector2& p : path) {
+            const double x = static_cast<double>(p.x) * scale;
+            const double y = static_cast<double>(p.y) * scale;
+            if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > PolygonDecomposer::kMaxCoordinate ||
+                std::fabs(y) > PolygonDecomposer::kMaxCoordinate) {
+                ++dropped;
+                continue;
+            }
+            AppendExact(out, IntPoint(static_cast<cInt>(std::llround(x * kIntPerUnit)),
+                                      static_cast<cInt>(std::llround(y * kIntPerUnit))));
+        }
+        CloseExact(out);
+        if (out.size() >= 3) result.push_back(std::move(out));
+    }
+    if (dropped > 0)
+        Debug::LogError("PolygonDecomposer: dropped " + std::to_string(dropped) +
+                        " points that are not finite or lie beyond 1e9");
+    return result;
+}
+
+// ---- Overlapping edges --------------------------------------------------------------------------
+
+struct PointHash {
+    std::size_t operator()(const IntPoint& p) const {
+        return std::hash<cInt>()(p.X) ^ (std::hash<cInt>()(p.Y) * 0x9E3779B97F4A7C15ull);
+    }
+};
+
+struct Line {
+    cInt ux, uy; // reduced direction, pointing right (or up when vertical)
+    Wide offset;
+    bool operator==(const Line&) const = default;
+};
+
+struct LineHash {
+    std::size_t operator()(const Line& l) const {
+        const auto low = static_cast<std::uint64_t>(l.offset),
+                   high = static_cast<std::uint64_t>(l.offset >> 64);
+        return std::hash<cInt>()(l.ux) ^ (std::hash<cInt>()(l.uy) * 31) ^ (low * 0x9E3779B97F4A7C15ull) ^
+               high;
+    }
+};
+
+Line LineThrough(const IntPoint& a, const IntPoint& b) {
+    cInt ux = b.X - a.X, uy = b.Y - a.Y;
+    const cInt g = std::gcd(ux < 0 ? -ux : ux, uy < 0 ? -uy : uy);
+    ux /= g;
+    uy /= g;
+    if (ux < 0 || (ux == 0 && uy < 0)) ux = -ux, uy = -uy;
+    return {ux, uy, Wide(ux) * a.Y - Wide(uy) * a.X};
+}
+
+// Clipper 1 miscounts the winding where edges overlap in opposite directions, and the outline of a
+// drawn line runs back over itself all along. So edges on a common line are netted out first: the
+// winding number of every point of the plane stays the same. What is left is linked up into closed
+// paths again (every point is left as often as it is reached, so each walk returns to its start).
+Paths NetOverlaps(const Paths& paths) {
+    struct Directed {
+        IntPoint a, b;
+    };
+    std::vector<Directed> edges;
+    std::vector<std::vector<std::size_t>> lines;
+    std::unordered_map<Line, std::size_t, LineHash> lineOf;
+    bool overlaps = false;
+    for (const Path& path : paths) {
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const IntPoint &a = path[i], &b = path[(i + 1) % path.size()];
+            if (a == b) continue;
+            auto [it, added] = lineOf.try_emplace(LineThrough(a, b), lines.size());
+            if (added) lines.emplace_back();
+            overlaps |= !added;
+            lines[it->second].push_back(edges.size());
+            edges.push_back({a, b});
+        }
+    }
+    if (!overlaps) return paths;
+
+    std::vector<Directed> kept;
+    for (const std::vector<std::size_t>& line : lines) {
+        if (line.size() == 1) {
+            kept.push_back(edges[line[0]]);
+            continue;
+        }
+        const bool vertical = edges[line[0]].a.X == edges[line[0]].b.X;
+        auto along = [&](const IntPoint& p) { return vertical ? p.Y : p.X; };
+        std::vector<IntPoint> stops;
+        for (std::size_t e : line) {
+            stops.push_back(edges[e].a);
+            stops.push_back(edges[e].b);
+        }
+        std::sort(stops.begin(), stops.end(),
+                  [&](const IntPoint& p, const IntPoint& q) { return along(p) < along(q); });
+        stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+        std::vector<int> net(stops.size(), 0);
+        auto stop = [&](const IntPoint& p) {
+            return std::lower_bound(
+                       stops.begin(), stops.end(), p,
+                       [&](const IntPoint& q, const IntPoint& v) { return along(q) < along(v); }) -
+                   stops.begin();
+        };
+        for (std::size_t e : line) {
+            const auto from = stop(edges[e].a), to = stop(edges[e].b);
+            net[std::min(from, to)] += from < to ? 1 : -1;
+            net[std::max(from, to)] -= from < to ? 1 : -1;
+        }
+        int count = 0;
+        std::size_t runStart = 0;
+        for (std::size_t k = 0; k + 1 < stops.size(); ++k) {
+            const int before = count;
+            count += net[k];
+            if (k > 0 && count == before) continue;
+            if (k > 0 && before != 0)
+                for (int c = 0; c < std::abs(before); ++c)
+                    kept.push_back(before > 0 ? Directed{stops[runStart], stops[k]}
+                                              : Directed{stops[k], stops[runStart]});
+            runStart = k;
+        }
+        const std::size_t last = stops.size() - 1;
+        if (count != 0)
+            for (int c = 0; c < std::abs(count); ++c)
+                kept.push_back(count > 0 ? Directed{stops[runStart], stops[last]}
+                                         : Directed{stops[last], stops[runStart]});
+    }
+
+    std::unordered_map<IntPoint, std::vector<std::size_t>, PointHash> leaving;
+    for (std::size_t e = kept.size(); e-- > 0;)
+        leaving[kept[e].a].push_back(e);
+    std::vector<bool> used(kept.size(), false);
+    Paths result;
+    for (std::size_t first = 0; first < kept.size(); ++first) {
+        if (used[first]) continue;
+        Path path;
+        std::size_t e = first;
+        for (;;) {
+            used[e] = true;
+            AppendExact(path, kept[e].a);
+            if (kept[e].b == kept[first].a) break;
+            std::vector<std::size_t>& next = leaving[kept[e].b];
+            while (!next.empty() && used[next.back()])
+                next.pop_back();
+            if (next.empty()) break; // cannot happen for closed input; stop rather than loop
+            e = next.back();
+            next.pop_back();
+        }
+        CloseExact(path);
+        if (path.size() >= 3) result.push_back(std::move(path));
+    }
+    return result;
+}
+
+// Strictly simple output from Clipper costs time quadratic in the ring size, so rings are taken as
+// they come (they may touch themselves at a vertex) and split at those points here.
+bool Fill(const Paths& subject, const Path* clip, Paths& result) {
+    ClipperLib::Clipper clipper;
+    try {
+        clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+        if (clip) clipper.AddPath(*clip, ClipperLib::ptClip, true);
+        return clipper.Execute(clip ? ClipperLib::ctIntersection : ClipperLib::ctUnion, result,
+                               ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    } catch (const ClipperLib::clipperException& e) {
+        Debug::LogError(std::string("PolygonDecomposer: Clipper failed: ") + e.what());
+        return false;
+    }
+}
+
+Wide Dot(const IntPoint& o, const IntPoint& a, const IntPoint& b) {
+    return Wide(a.X - o.X) * Wide(b.X - o.X) + Wide(a.Y - o.Y) * Wide(b.Y - o.Y);
+}
+
+// Clipper's rings may touch themselves: pass a point twice, or pass one of their vertices along an
+// edge. Clipper rounds the points it computes, so a vertex meant to lie on an edge may miss it by a
+// fraction of a unit and the ring then crosses itself by a hair. Edges that pass within one unit
+// of a vertex are routed through it, which turns both kinds into the first.
+Path WithTouchingVertices(const Path& ring) {
+    constexpr cInt kReach = 1;
+    const std::size_t n = ring.size();
+    std::vector<std::size_t> byX(n);
+    for (std::size_t i = 0; i < n; ++i)
+        byX[i] = i;
+    std::sort(byX.begin(), byX.end(), [&](std::size_t a, std::size_t b) { return ring[a].X < ring[b].X; });
+    std::vector<std::pair<std::size_t, std::size_t>> inserts; // (edge, vertex)
+    for (std::size_t e = 0; e < n; ++e) {
+        const IntPoint &a = ring[e], &b = ring[(e + 1) % n];
+        const cInt minX = std::min(a.X, b.X) - kReach, maxX = std::max(a.X, b.X) + kReach;
+        const cInt minY = std::min(a.Y, b.Y) - kReach, maxY = std::max(a.Y, b.Y) + kReach;
+        const Wide length2 = Dot(a, b, b);
+        auto it = std::lower_bound(byX.begin(), byX.end(), minX,
+                                   [&](std::size_t i, cInt x) { return ring[i].X < x; });
+        for (; it != byX.end() && ring[*it].X <= maxX; ++it) {
+            const IntPoint& p = ring[*it];
+            if (p.Y < minY || p.Y > maxY || p == a || p == b) continue;
+            const Wide along = Dot(a, b, p);
+            if (along <= 0 || along >= length2) continue;
+            const long double off = static_cast<long double>(Cross(a, b, p));
+            if (off * off > static_cast<long double>(length2) * kReach * kReach) continue;
+            inserts.emplace_back(e, *it);
+        }
+    }
+    if (inserts.empty()) return ring;
+    std::sort(inserts.begin(), inserts.end(), [&](const auto& u, const auto& v) {
+        if (u.first != v.first) return u.first < v.first;
+        const IntPoint &a = ring[u.first], &b = ring[(u.first + 1) % n];
+        return Dot(a, b, ring[u.second]) < Dot(a, b, ring[v.second]);
+    });
+    Path out;
+    out.reserve(n + inserts.size());
+    std::size_t k = 0;
+    for (std::size_t e = 0; e < n; ++e) {
+        out.push_back(ring[e]);
+        for (; k < inserts.size() && inserts[k].first == e; ++k)
+            if (out.back() != ring[inserts[k].second]) out.push_back(ring[inserts[k].second]);
+    }
+    return out;
+}
+
+// A loop may run straight on or turn back at the point where it was cut off.
+void PushCleaned(std::span<const IntPoint> loop, Paths& out) {
+    Path clean;
+    clean.reserve(loop.size());
+    for (const IntPoint& p : loop)
+        AppendExact(clean, p);
+    CloseExact(clean);
+    if (clean.size() >= 3) out.push_back(std::move(clean));
+}
+
+// Cuts a ring that touches itself into loops that pass no point twice. They keep the ring's edges,
+// so every point of the plane keeps its winding number; since the ring never crosses itself, each
+// loop is simple: an outer (counter-clockwise) or a hole (clockwise), possibly touching others.
+void SplitAtPinches(const Path& ring, Paths& out) {
+    const Path touching = WithTouchingVertices(ring);
+    Path stack;
+    stack.reserve(touching.size());
+    std::unordered_map<IntPoint, std::size_t, PointHash> at;
+    at.reserve(touching.size());
+    for (const IntPoint& p : touching) {
+        auto it = at.find(p);
+        if (it == at.end()) {
+            at.emplace(p, stack.size());
+            stack.push_back(p);
+            continue;
+        }
+        const std::size_t k = it->second;
+        if (stack.size() - k >= 3) PushCleaned(std::span(stack).subspan(k), out);
+        for (std::size_t i = k + 1; i < stack.size(); ++i)
+            at.erase(stack[i]);
+        stack.resize(k + 1);
+    }
+    if (stack.size() >= 3) PushCleaned(stack, out);
+}
+
+// The non-zero fill of `subject` (within `clip`) as simple rings: counter-clockwise outers and
+// clockwise holes.
+bool FillSimple(const Paths& subject, const Path* clip, Paths& rings) {
+    Paths filled;
+    if (!Fill(subject, clip, filled)) return false;
+    for (const Path& ring : filled)
+        SplitAtPinches(ring, rings);
+    return true;
+}
+
+// ---- Holes --------------------------------------------------------------------------------------
+
+ClipperLib::IntRect Bounds(const Paths& paths) {
+    ClipperLib::IntRect r{paths[0][0].X, paths[0][0].Y, paths[0][0].X, paths[0][0].Y};
+    for (const Path& path : paths) {
+        for (const IntPoint& p : path) {
+            r.left = std::min(r.left, p.X);
+            r.right = std::max(r.right, p.X);
+            r.top = std::min(r.top, p.Y);
+            r.bottom = std::max(r.bottom, p.Y);
+        }
+    }
+    return r;
+}
+
+// Fewest cut positions such that each span (lo, hi) has one strictly inside. A cut that passes close
+// to a vertex leaves a sliver along its whole length, so each cut goes in the middle of the widest
+// gap between vertex coordinates (`coordinates`, sorted) within what its spans have in common.
+std::vector<cInt> Stab(std::vector<std::pair<cInt, cInt>> spans, const std::vector<cInt>& coordinates) {
+    std::vector<cInt> cuts;
+    auto place = [&](cInt lo, cInt hi) {
+        cInt gapLo = lo, gapHi = lo;
+        cInt last = lo;
+        for (auto it = std::upper_bound(coordinates.begin(), coordinates.end(), lo);; ++it) {
+            const cInt at = it != coordinates.end() && *it < hi ? *it : hi;
+            if (at - last > gapHi - gapLo) {
+                gapLo = last;
+                gapHi = at;
+            }
+            if (at == hi) break;
+            last = at;
+        }
+        if (gapHi - gapLo < 2) gapLo = lo, gapHi = hi;
+        cuts.push_back(gapLo + (gapHi - gapLo) / 2);
+    };
+    std::sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    cInt lo = 0, hi = 0;
+    bool open = false;
+    for (const auto& [spanLo, spanHi] : spans) {
+        if (open && std::max(lo, spanLo) + 1 < hi) {
+            lo = std::max(lo, spanLo);
+            continue;
+        }
+        if (open) place(lo, hi);
+        lo = spanLo;
+        hi = spanHi;
+        open = true;
+    }
+    if (open) place(lo, hi);
+    return cuts;
+}
+
+// Point-in-ring test on coordinates taken six times over, so that the centroid of a triangle and
+// the midpoint of two vertices are exact: 1 inside, 0 outside, -1 on the boundary.
+int PointInRing6(const IntPoint& p, const Path& ring) {
+    bool inside = false;
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const IntPoint a(ring[i].X * 6, ring[i].Y * 6), b(ring[(i + 1) % n].X * 6, ring[(i + 1) % n].Y * 6);
+        if (a == p) return -1;
+        if ((a.Y > p.Y) != (b.Y > p.Y)) {
+            const Wide c = Cross(a, b, p);
+            if (c == 0) return -1;
+            if ((c > 0) == (b.Y > a.Y)) inside = !inside;
+        } else if (a.Y == p.Y && b.Y == p.Y && std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X)) {
+            return -1;
+        }
+    }
+    return inside ? 1 : 0;
+}
+
+// A point strictly inside a simple ring (without collinear vertices), six times over. Next to the
+// lowest-left vertex v the ring is convex; its neighbours' triangle holds the centroid unless other
+// vertices lie in it, and then the midpoint between v and the one nearest v across the triangle is
+// inside.
+IntPoint InteriorPoint6(const Path& ring) {
+    const std::size_t n = ring.size();
+    std::size_t i = 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if (ring[k].X < ring[i].X || (ring[k].X == ring[i].X && ring[k].Y < ring[i].Y)) i = k;
+    const IntPoint &a = ring[(i + n - 1) % n], &v = ring[i], &b = ring[(i + 1) % n];
+    const bool ccw = Cross(a, v, b) > 0;
+    auto side = [&](const IntPoint& o, const IntPoint& d, const IntPoint& q) {
+        const Wide c = Cross(o, d, q);
+        return ccw ? c >= 0 : c <= 0;
+    };
+    const IntPoint* nearest = nullptr;
+    Wide farthest = -1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const IntPoint& q = ring[k];
+        if (q == a || q == v || q == b || !side(a, v, q) || !side(v, b, q) || !side(b, a, q)) continue;
+        const Wide c = Cross(a, b, q);
+        const Wide distance = c < 0 ? -c : c;
+        if (distance > farthest) {
+            farthest = distance;
+            nearest = &q;
+        }
+    }
+    if (!nearest) return IntPoint(2 * (a.X + v.X + b.X), 2 * (a.Y + v.Y + b.Y));
+    return IntPoint(3 * (v.X + nearest->X), 3 * (v.Y + nearest->Y));
+}
+
+// A hole narrower on average than half a slop is filled instead: Box2D could not tell it apart, and
+// cutting across a hole thinner than a unit cannot open it.
+bool IsCrack(const Path& hole, double area) {
+    double perimeter = 0;
+    for (std::size_t i = 0; i < hole.size(); ++i) {
+        const IntPoint &a = hole[i], &b = hole[(i + 1) % hole.size()];
+        perimeter += std::hypot(static_cast<double>(b.X - a.X), static_cast<double>(b.Y - a.Y));
+    }
+    return 2 * area < 0.5 * b2_linearSlop * kIntPerUnit * perimeter;
+}
+
+// Each hole with the smallest outer around it; every group starts with its outer. Nesting is worked
+// out here rather than taken from Clipper's PolyTree, which nests wrongly at times. A hole may touch
+// its outer anywhere, even at all of its vertices, so it is placed by a point strictly inside it.
+std::vector<Paths> GroupHoles(Paths rings) {
+    std::vector<int> outers;
+    std::vector<double> areas(rings.size());
+    std::vector<ClipperLib::IntRect> bounds(rings.size());
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        areas[i] = ClipperLib::Area(rings[i]);
+        bounds[i] = Bounds(Paths{rings[i]});
+        if (areas[i] >= 0) outers.push_back(static_cast<int>(i));
+    }
+    std::vector<Paths> groups(outers.size());
+    for (std::size_t g = 0; g < outers.size(); ++g)
+        groups[g].push_back(std::move(rings[outers[g]]));
+    for (std::size_t h = 0; h < rings.size(); ++h) {
+        if (areas[h] >= 0 || IsCrack(rings[h], -areas[h])) continue;
+        const ClipperLib::IntRect& hb = bounds[h];
+        const IntPoint inside = InteriorPoint6(rings[h]);
+        int best = -1;
+        for (std::size_t g = 0; g < outers.size(); ++g) {
+            const ClipperLib::IntRect& ob = bounds[outers[g]];
+            if (hb.left < ob.left || hb.right > ob.right || hb.top < ob.top || hb.bottom > ob.bottom)
+                continue;
+            if (areas[outers[g]] < -areas[h]) continue;
+            if (best >= 0 && areas[outers[g]] >= areas[outers[best]]) continue;
+            if (PointInRing6(inside, groups[g][0]) == 1) best = static_cast<int>(g);
+        }
+        if (best >= 0) groups[best].push_back(std::move(rings[h]));
+    }
+    return groups;
+}
+
+void SplitAtHoles(const Paths& group, int depth, std::vector<Path>& out);
+
+void Collect(Paths rings, int depth, std::vector<Path>& out) {
+    for (Paths& group : GroupHoles(std::move(rings))) {
+        if (group.size() == 1)
+            out.push_back(std::move(group[0]));
+        else
+            SplitAtHoles(group, depth, out);
+    }
+}
+
+// Splits an outer with its holes into simple rings without holes. A line through the inside of a
+// hole joins the hole to the outside on both sides of the line, so cutting the group into slabs
+// along such lines removes every hole it crosses, exactly.
+void SplitAtHoles(const Paths& group, int depth, std::vector<Path>& out) {
+    std::vector<std::pair<cInt, cInt>> xSpans, ySpans;
+    for (std::size_t i = 1; i < group.size(); ++i) {
+        const ClipperLib::IntRect b = Bounds(Paths{group[i]});
+        if (b.right - b.left >= 2)
+            xSpans.emplace_back(b.left, b.right);
+        else if (b.bottom - b.top >= 2)
+            ySpans.emplace_back(b.top, b.bottom);
+    }
+    const bool vertical = !xSpans.empty();
+    std::vector<cInt> coordinates;
+    for (const Path& ring : group)
+        for (const IntPoint& p : ring)
+            coordinates.push_back(vertical ? p.X : p.Y);
+    std::sort(coordinates.begin(), coordinates.end());
+    const std::vector<cInt> cuts = Stab(vertical ? xSpans : ySpans, coordinates);
+    if (cuts.empty() || depth >= kMaxSplitDepth) {
+        // Holes left here are at most 1e-5 wide, or would not open: filling them changes nothing
+        // Box2D could notice.
+        if (!cuts.empty()) Debug::LogWarning("PolygonDecomposer: could not split holes; filling them");
+        out.push_back(group[0]);
+        return;
+    }
+
+    const ClipperLib::IntRect b = Bounds(group);
+    cInt from = (vertical ? b.left : b.top) - 1;
+    for (std::size_t i = 0; i <= cuts.size(); ++i) {
+        const cInt to = i < cuts.size() ? cuts[i] : (vertical ? b.right : b.bottom) + 1;
+        const Path slab =
+            vertical ? Path{{from, b.top - 1}, {to, b.top - 1}, {to, b.bottom + 1}, {from, b.bottom + 1}}
+                     : Path{{b.left - 1, from}, {b.right + 1, from}, {b.right + 1, to}, {b.left - 1, to}};
+        Paths part;
+        if (FillSimple(group, &slab, part)) Collect(std::move(part), depth + 1, out);
+        from = to;
+    }
+}
+
+// ---- Triangulation ------------------------------------------------------------------------------
+
+using Triangle = std::array<int, 3>;
+
+bool InClosedTriangle(const IntPoint& p, const IntPoint& a, const IntPoint& b, const IntPoint& c) {
+    return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
+}
+
+// Ear clipping with exact integer predicates on a counter-clockwise simple ring. Vertices that
+// become collinear with their neighbours are removed as they appear (they add no area).
+void Triangulate(const Path& ring, std::vector<Triangle>& triangles) {
+    const int count = static_cast<int>(ring.size());
+    std::vector<int> prev(count), next(count);
+    for (int i = 0; i < count; ++i) {
+        prev[i] = (i + count - 1) % count;
+        next[i] = (i + 1) % count;
+    }
+    auto turn = [&](int i) { return Cross(ring[prev[i]], ring[i], ring[next[i]]); };
+    auto unlink = [&](int i) {
+        next[prev[i]] = next[i];
+        prev[next[i]] = prev[i];
+    };
+    // A vertex blocks the ear a-b-c when it lies in the closed triangle; only reflex or flat vertices
+    // can be the first to do so. `relaxed` lets a vertex that touches a or c pass, for rings that
+    // merely touch themselves.
+    auto isEar = [&](int b, bool relaxed) {
+        const int a = prev[b], c = next[b];
+        const IntPoint &pa = ring[a], &pb = ring[b], &pc = ring[c];
+        const cInt minX = std::min({pa.X, pb.X, pc.X}), maxX = std::max({pa.X, pb.X, pc.X});
+        const cInt minY = std::min({pa.Y, pb.Y, pc.Y}), maxY = std::max({pa.Y, pb.Y, pc.Y});
+        for (int p = next[c]; p != a; p = next[p]) {
+            const IntPoint& pp = ring[p];
+            if (pp.X < minX || pp.X > maxX || pp.Y < minY || pp.Y > maxY) continue;
+            if (turn(p) > 0 || !InClosedTriangle(pp, pa, pb, pc)) continue;
+            if (relaxed && (pp == pa || pp == pc)) continue;
+            return false;
+        }
+        return true;
+    };
+
+    int live = count;
+    int current = 0;
+    int misses = 0;
+    bool relaxed = false;
+    while (live > 3) {
+        const Wide t = turn(current);
+        if (t == 0) {
+            const int back = prev[current];
+            unlink(current);
+            --live;
+            current = back;
+            misses = 0;
+            continue;
+        }
+        if (t > 0 && isEar(current, relaxed)) {
+            triangles.push_back({prev[current], current, next[current]});
+            const int back = prev[current];
+            unlink(current);
+            --live;
+            current = back;
+            misses = 0;
+            relaxed = false;
+            continue;
+        }
+        current = next[current];
+        if (++misses > live) {
+            if (relaxed) {
+                Debug::LogError("PolygonDecomposer: ring is not simple; " + std::to_string(live) +
+                                " vertices left untriangulated");
+                return;
+            }
+            relaxed = true;
+            misses = 0;
+        }
+    }
+    if (live == 3 && turn(current) > 0) triangles.push_back({prev[current], current, next[current]});
+}
+
+// ---- Merging ------------------------------------------------------------------------------------
+
+std::uint64_t EdgeKey(int u, int v) {
+    if (u > v) std::swap(u, v);
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(u)) << 32) | static_cast<std::uint32_t>(v);
+}
+
+struct MergedPiece {
+    std::vector<int> vertices;  // counter-clockwise ring indices
+    std::vector<int> triangles; // the triangles it was merged from
+};
+
+// Hertel-Mehlhorn: drop the diagonals between triangles greedily while the union stays convex and
+// within Box2D's vertex limit.
+std::vector<MergedPiece> MergeConvex(const Path& ring, const std::vector<Triangle>& triangles) {
+    const int count = static_cast<int>(triangles.size());
+    std::vector<MergedPiece> pieces(count);
+    std::vector<int> owner(count);
+    std::unordered_map<std::uint64_t, std::array<int, 2>> shared;
+    shared.reserve(triangles.size() * 3);
+    for (int i = 0; i < count; ++i) {
+        pieces[i].vertices.assign(triangles[i].begin(), triangles[i].end());
+        pieces[i].triangles = {i};
+        owner[i] = i;
+        for (int k = 0; k < 3; ++k) {
+            auto [it, added] = shared.try_emplace(EdgeKey(triangles[i][k], triangles[i][(k + 1) % 3]),
+                                                  std::array<int, 2>{i, -1});
+            if (!added) it->second[1] = i;
+        }
+    }
+    auto find = [&](int i) {
+        while (owner[i] != i)
+            i = owner[i] = owner[owner[i]];
+        return i;
+    };
+
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const int u = triangles[i][k], v = triangles[i][(k + 1) % 3];
+            const auto& pair = shared.at(EdgeKey(u, v));
+            if (pair[1] < 0 || pair[0] != i) continue; // a boundary edge, or visited from the other side
+            const int p = find(pair[0]), q = find(pair[1]);
+            if (p == q) continue;
+            std::vector<int>& a = pieces[p].vertices;
+            std::vector<int>& b = pieces[q].vertices;
+            const int na = static_cast<int>(a.size()), nb = static_cast<int>(b.size());
+            if (na + nb - 2 > PolygonDecomposer::kMaxVertices) continue;
+
+            // In `a` the shared edge runs x -> y, in `b` y -> x.
+            int ia = 0;
+            while (ia < na &&
+                   !((a[ia] == u && a[(ia + 1) % na] == v) || (a[ia] == v && a[(ia + 1) % na] == u)))
+                ++ia;
+            if (ia == na) continue;
+            const int x = a[ia], y = a[(ia + 1) % na];
+            const int ib = static_cast<int>(std::find(b.begin(), b.end(), x) - b.begin());
+            if (ib == nb || b[(ib + nb - 1) % nb] != y) continue;
+
+            const int beforeX = a[(ia + na - 1) % na], afterY = a[(ia + 2) % na];
+            const int afterX = b[(ib + 1) % nb], beforeY = b[(ib + nb - 2) % nb];
+            if (Cross(ring[beforeX], ring[x], ring[afterX]) < 0) continue;
+            if (Cross(ring[beforeY], ring[y], ring[afterY]) < 0) continue;
+
+            std::vector<int> merged;
+            merged.reserve(na + nb - 2);
+            for (int s = 0; s < na; ++s)
+                merged.push_back(a[(ia + 1 + s) % na]); // y ... x
+            for (int s = 1; s < nb - 1; ++s)
+                merged.push_back(b[(ib + s) % nb]); // after x ... before y
+            a = std::move(merged);
+            b.clear();
+            pieces[p].triangles.insert(pieces[p].triangles.end(), pieces[q].triangles.begin(),
+                                       pieces[q].triangles.end());
+            owner[q] = p;
+        }
+    }
+
+    std::vector<MergedPiece> result;
+    for (MergedPiece& piece : pieces)
+        if (!piece.vertices.empty()) result.push_back(std::move(piece));
+    return result;
+}
+
+// ---- Output -------------------------------------------------------------------------------------
+
+// Box2D's hull gives up on three points that are collinear in float (it may wrap back to the start
+// and assert) and leads to poor stacking on nearly collinear ones, so vertices that lie within half
+// a slop of the line through their neighbours are dropped first: they only add a sliver.
+constexpr double kFlatDistance = 0.5 * b2_linearSlop;
+
+// Smallest distance between two parallel lines that hold a convex polygon between them.
+double Width(std::span<const Vector2> points) {
+    double width = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vector2 a = points[i], b = points[(i + 1) % points.size()];
+        const double ex = double(b.x) - a.x, ey = double(b.y) - a.y, length = std::hypot(ex, ey);
+        double farthest = 0;
+        for (const Vector2& p : points)
+            farthest =
+                std::max(farthest, std::fabs(ex * (double(p.y) - a.y) - ey * (double(p.x) - a.x)) / length);
+        width = std::min(width, farthest);
+    }
+    return width;
+}
+
+int DropFlatVertices(std::array<Vector2, PolygonDecomposer::kMaxVertices>& points, int n) {
+    while (n > 3) {
+        int flattest = -1;
+        double smallest = kFlatDistance;
+        for (int i = 0; i < n; ++i) {
+            const Vector2 a = points[(i + n - 1) % n], b = points[i], c = points[(i + 1) % n];
+            const double ax = a.x, ay = a.y, cx = double(c.x) - ax, cy = double(c.y) - ay;
+            const double length = std::hypot(cx, cy);
+            const double distance = std::fabs(cx * (double(b.y) - ay) - cy * (double(b.x) - ax)) / length;
+            if (length == 0 || distance < smallest) {
+                smallest = length == 0 ? 0 : distance;
+                flattest = i;
+            }
+        }
+        if (flattest < 0) break;
+        std::copy(points.begin() + flattest + 1, points.begin() + n, points.begin() + flattest);
+        --n;
+    }
+    return n;
+}
+
+std::optional<ConvexPiece> ToPiece(const Path& ring, std::span<const int> indices, float minArea) {
+    std::array<Vector2, PolygonDecomposer::kMaxVertices> points;
+    int n = static_cast<int>(indices.size());
+    for (int i = 0; i < n; ++i) {
+        const IntPoint& p = ring[indices[i]];
+        points[i] = {static_cast<float>(static_cast<double>(p.X) / kIntPerUnit),
+                     static_cast<float>(static_cast<double>(p.Y) / kIntPerUnit)};
+    }
+    n = DropFlatVertices(points, n);
+
+    // Hand out points that Box2D's hull maps onto themselves, in its order: then Set stores exactly
+    // what the caller was given. A hull may still shed a point when rebuilt from itself, so repeat
+    // until it stands still; each round can only remove points.
+    std::optional<Box2DHull> hull = HullAsBox2D(std::span(points.data(), n));
+    for (int round = 0; hull && round <= PolygonDecomposer::kMaxVertices; ++round) {
+        const bool same =
+            hull->count == n &&
+            std::equal(points.begin(), points.begin() + n, hull->vertices.begin(),
+                       [](const Vector2& p, const b2Vec2& v) { return p.x == v.x && p.y == v.y; });
+        if (same) {
+            if (hull->area < minArea || Width(std::span(points.data(), n)) < kFlatDistance)
+                return std::nullopt;
+            return ConvexPiece{std::vector<Vector2>(points.begin(), points.begin() + n)};
+        }
+        n = hull->count;
+        for (int i = 0; i < n; ++i)
+            points[i] = {hull->vertices[i].x, hull->vertices[i].y};
+        hull = HullAsBox2D(std::span(points.data(), n));
+    }
+    return std::nullopt;
+}
+
+// A merged piece Box2D refuses is handed out as its triangles instead; only the ones Box2D refuses
+// too (slivers) are lost.
+void EmitPiece(const Path& ring, const MergedPiece& merged, const std::vector<Triangle>& triangles,
+               std::vector<ConvexPiece>& out) {
+    const float minArea = PolygonDecomposer::MinPieceArea();
+    if (auto piece = ToPiece(ring, merged.vertices, minArea)) {
+        out.push_back(std::move(*piece));
+        return;
+    }
+    if (merged.triangles.size() < 2) return;
+    for (int t : merged.triangles)
+        if (auto piece = ToPiece(ring, triangles[t], minArea)) out.push_back(std::move(*piece));
+}
+
+std::vector<ConvexPiece> DecomposeAll(std::span<const std::span<const Vector2>> paths, float scale) {
+    std::vector<ConvexPiece> pieces;
+    const Paths input = NetOverlaps(ToIntegerPaths(paths, scale));
+    if (input.empty()) return pieces;
+
+    Paths filled;
+    if (!FillSimple(input, nullptr, filled)) return pieces;
+    std::vector<Path> rings;
+    Collect(std::move(filled), 0, rings);
+
+    std::vector<Triangle> triangles;
+    for (Path& ring : rings) {
+        triangles.clear();
+        Triangulate(ring, triangles);
+        for (const MergedPiece& merged : MergeConvex(ring, triangles))
+            EmitPiece(ring, merged, triangles, pieces);
+    }
+    return pieces;
+}
+
+} // namespace
+
+float ConvexPiece::Area() const {
+    if (points.size() < 3) return 0.0f;
+    const b2Vec2 s(points[0].x, points[0].y);
+    float area = 0.0f;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        b2Vec2 e1 = b2Vec2(points[i].x, points[i].y) - s;
+        b2Vec2 e2 = b2Vec2(points[i + 1].x, points[i + 1].y) - s;
+        area += 0.5f * b2Cross(e1, e2);
+    }
+    return area;
+}
+
+std::vector<ConvexPiece> PolygonDecomposer::Decompose(std::span<const Vector2> path, float scale) {
+    return DecomposeAll(std::span<const std::span<const Vector2>>(&path, 1), scale);
+}
+
+std::vector<ConvexPiece> PolygonDecomposer::Decompose(std::span<const std::vector<Vector2>> paths,
+                                                      float scale) {
+    std::vector<std::span<const Vector2>> spans(paths.begin(), paths.end());
+    return DecomposeAll(spans, scale);
+}
+
+bool PolygonDecomposer::IsValidForBox2D(std::span<const Vector2> points) {
+    return HullAsBox2D(points).has_value();
+}
+
+float PolygonDecomposer::MinPieceArea() {
+    return b2_linearSlop * b2_linearSlop;
+}
+
+} // namespace Engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Engine/Math/Vector2.h"
+
+#include <span>
+#include <vector>
+
+namespace Engine {
+
+// A convex polygon that b2PolygonShape::Set takes as it is: 3 to 8 points, counter-clockwise, in the
+// order Box2D itself would store them.
+struct ConvexPiece {
+    std::vector<Vector2> points;
+
+    // Signed area as Box2D computes it (positive for a valid piece).
+    float Area() const;
+};
+
+// Turns closed paths of any shape (self-crossing, repeated or collinear points, holes, degenerate)
+// into convex pieces that Box2D accepts. The paths are filled together with the non-zero rule.
+//
+// Box2D 2.4 aborts the process on polygons it cannot hull, so every piece returned has been run
+// through an exact replica of Box2D's own checks. That verdict holds for the float values returned:
+// transform the points afterwards and they must be checked again with IsValidForBox2D.
+// What Box2D cannot resolve is left out: pieces or holes thinner than half a linear slop, and pieces
+// smaller than MinPieceArea. A degenerate path gives no pieces. Stateless; any thread.
+class PolygonDecomposer {
+public:
+    static constexpr int kMaxVertices = 8;
+    // Points farther out than this (after scaling) are treated as bad input and dropped.
+    static constexpr double kMaxCoordinate = 1e9;
+
+    // The points are multiplied by `scale` first, so the checks apply to what Box2D will receive.
+    static std::vector<ConvexPiece> Decompose(std::span<const Vector2> path, float scale = 1.0f);
+    static std::vector<ConvexPiece> Decompose(std::span<const std::vector<Vector2>> paths,
+                                              float scale = 1.0f);
+
+    // True when b2PolygonShape::Set (and the mass computation of a fixture) accepts these points
+    // without asserting.
+    static bool IsValidForBox2D(std::span<const Vector2> points);
+
+    // Pieces smaller than this (b2_linearSlop squared) are dropped.
+    static float MinPieceArea();
+};
+
+} // namespace Engine

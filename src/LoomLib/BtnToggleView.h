@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Engine/Behaviour.h"
+#include "Engine/Rx/Subject.h"
+#include "Engine/Rx/Unit.h"
+
+#include <string>
+
+namespace LoomLib {
+
+// An on/off button: shows the "on" or the "off" sprite and runs Click when pressed. Derived views
+// subscribe to their switch in Start and then run this Start.
+// Serialised fields: _SpriteOn, _SpriteOff (sprite names).
+class BtnToggleView : public Engine::Behaviour {
+public:
+    // Presses of the button. The engine has no UI button yet, so whoever owns the press (the
+    // input code, a tool, a test) publishes here; Start hooks Click to it.
+    Engine::Rx::Subject<Engine::Rx::Unit>& ClickInput() { return _clickInput; }
+
+    virtual void Click() {}
+    void Redraw(bool flg);
+    // The sprite Redraw chose last; empty before the first Redraw.
+    const std::string& Sprite() const { return _sprite; }
+
+    void SetSprites(std::string on, std::string off);
+
+    void Fields(Engine::FieldVisitor& visitor) override;
+    void Start() override;
+
+private:
+    std::string _SpriteOn;
+    std::string _SpriteOff;
+    std::string _sprite;
+    Engine::Rx::Subject<Engine::Rx::Unit> _clickInput;
+};
+
+} // namespace LoomLib

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Engine/Behaviour.h"
+#include "Engine/Ref.h"
+#include "Engine/Rx/Subject.h"
+
+#include <cstdint>
+
+namespace Engine {
+class Camera;
+}
+
+namespace LoomLib {
+
+// Keeps the framing of the portrait design on screens of other shapes. An orthographic camera keeps
+// the design's visible width; a perspective camera widens its field of view on taller screens.
+// Applied once when created; later only through SetFovScale and SetOrthographicScale.
+class CameraAdjustFieldOfView : public Engine::Behaviour {
+public:
+    // The camera's field of view after each SetFovScale.
+    Engine::Rx::Observable<float> ObservableOnChangeFov() const { return _subjectOnChangeFov.AsObservable(); }
+    // The factor applied by each SetFovScale.
+    Engine::Rx::Observable<float> ObservableOnChangeScale() const {
+        return _subjectOnChangeScale.AsObservable();
+    }
+
+    // Field of view = the original one × the taller-screen factor × scale.
+    void SetFovScale(float scale);
+    // Orthographic size = the fitted size × scale.
+    void SetOrthographicScale(float scale);
+
+    float BaseOrthographicSize() const { return _baseOrthographicSize; }
+
+    std::int32_t BaseAspectWidth = 750;
+    std::int32_t BaseAspectHeight = 1334;
+
+    void Fields(Engine::FieldVisitor& visitor) override;
+    void Awake() override;
+
+private:
+    Engine::Rx::Subject<float> _subjectOnChangeFov;
+    Engine::Rx::Subject<float> _subjectOnChangeScale;
+    Engine::Ref<Engine::Camera> _camera;
+    float _orgFov = 0.0f;
+    float _baseOrthographicSize = 0.0f;
+};
+
+} // namespace LoomLib

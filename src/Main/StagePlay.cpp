@@ -1,0 +1,159 @@
+#include "Main/StagePlay.h"
+
+#include "App/Core/Const/Define.h"
+#include "App/Core/Controller/IInGameController.h"
+#include "App/Core/Service/GameServiceLocator.h"
+#include "App/Game/Const/CollisionHitData.h"
+#include "App/Game/View/IPlayerHitDetectView.h"
+#include "Engine/EnumTraits.h"
+#include "Engine/Input.h"
+#include "Engine/ObjectQuery.h"
+#include "Engine/Resources.h"
+#include "Engine/SceneManager.h"
+#include "Engine/SceneObject.h"
+#include "Engine/Time.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace Main {
+
+namespace {
+using App::Core::Const::Define;
+using Status = Define::kInGameStatus;
+
+// The stroke starts a little after the stage is shown, as a player's finger would.
+constexpr double kStrokeDelay = 0.5;
+// Frames of the outcome kept after the final status (the face, the particles).
+constexpr double kAftermath = 1.0;
+
+bool IsFinal(int s) {
+    return s == static_cast<int>(Status::Clear) || s == static_cast<int>(Status::GameOver) ||
+           s == static_cast<int>(Status::Retry);
+}
+} // namespace
+
+StagePlay::StagePlay(std::string sceneName, int stageNo, std::vector<Engine::Vector2> stroke)
+    : _sceneName(std::move(sceneName)), _stageNo(stageNo), _stroke(std::move(stroke)) {}
+
+StagePlay::~StagePlay() {
+    App::Core::Service::GameServiceLocator::OnLocatedGameController() -= _locatedToken;
+    _subscriptions.Dispose();
+}
+
+bool StagePlay::Start() {
+    if (!Engine::SceneManager::SceneExists(_sceneName)) return false;
+    Engine::Scene host = Engine::SceneManager::CreateScene("StageHost");
+    Engine::SceneManager::SetActiveScene(host);
+    _locatedToken = App::Core::Service::GameServiceLocator::OnLocatedGameController() +=
+        [this] { OnLocated(); };
+    Engine::SceneManager::LoadSceneAsync(_sceneName, Engine::LoadSceneMode::Additive);
+    return true;
+}
+
+void StagePlay::OnLocated() {
+    _controller = App::Core::Service::GameServiceLocator::GetGameController();
+    if (!_controller) return;
+    _controller->ObservableStatus()
+        .Subscribe([this](const Status& s) { OnStatus(static_cast<int>(s)); })
+        .AddTo(_subscriptions);
+    _controller->Prepare(_stageNo, false, [this] {
+        _ready = true;
+        _readyAt = Engine::Time::UnscaledTimeAsDouble();
+    });
+    // Whatever touches the Boy, in order.
+    for (auto* detector : Engine::ObjectQuery::FindObjectsOfType<App::Game::View::IPlayerHitDetectView>()) {
+        detector->ObservableOnHit()
+            .Subscribe([this](const App::Game::Const::CollisionHitData& hit) {
+                if (!hit.HitObject) return;
+                std::string what = hit.HitObject->Name();
+                if (!hit.HitObject->Tag().empty() && hit.HitObject->Tag() != "Untagged")
+                    what += " (" + hit.HitObject->Tag() + ")";
+                if (_touched.empty() || _touched.back() != what) _touched.push_back(what);
+            })
+            .AddTo(_subscriptions);
+    }
+}
+
+void StagePlay::OnStatus(int status) {
+    _statuses.emplace_back(Engine::EnumName(static_cast<Status>(status)));
+    // The game controller answers the first touch by starting play.
+    if (status == static_cast<int>(Status::PlayStart) && _controller) _controller->PlayStart();
+    if (IsFinal(status) && _finalStatus < 0) {
+        _finalStatus = status;
+        _finishedAt = Engine::Time::UnscaledTimeAsDouble();
+    }
+}
+
+void StagePlay::Tick() {
+    if (!_ready || _strokeStarted || _stroke.empty()) return;
+    if (Engine::Time::UnscaledTimeAsDouble() - _readyAt < kStrokeDelay) return;
+    _strokeStarted = true;
+    Engine::Input::PlayScript(Engine::Input::StrokeScript(_stroke, 0.0f));
+}
+
+bool StagePlay::IsFinished() const {
+    return _finalStatus >= 0 && Engine::Time::UnscaledTimeAsDouble() - _finishedAt >= kAftermath;
+}
+
+std::string StagePlay::ReportJson() const {
+    nlohmann::json report;
+    report["stage"] = _stageNo;
+    report["statuses"] = _statuses;
+    std::string result = "None";
+    if (_finalStatus >= 0) result = std::string(Engine::EnumName(static_cast<Status>(_finalStatus)));
+    report["result"] = result;
+    report["touched"] = _touched;
+    report["strokePoints"] = _stroke.size();
+    report["seconds"] = Engine::Time::UnscaledTime();
+    report["frames"] = Engine::Time::FrameCount();
+    return report.dump();
+}
+
+std::optional<std::vector<Engine::Vector2>> StagePlay::ParseStroke(const std::string& text,
+                                                                   std::string& error) {
+    std::vector<Engine::Vector2> points;
+    if (!text.empty() && text.front() == '@') {
+        std::ifstream in(text.substr(1));
+        if (!in) {
+            error = "cannot read the stroke file '" + text.substr(1) + "'";
+            return std::nullopt;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+        if (!j.is_object() || !j.contains("stroke") || !j["stroke"].is_array()) {
+            error = text.substr(1) + ": expected {\"stroke\": [[x, y], ...]}";
+            return std::nullopt;
+        }
+        for (auto& p : j["stroke"]) {
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+                error = text.substr(1) + ": every stroke point must be [x, y]";
+                return std::nullopt;
+            }
+            points.push_back({p[0].get<float>(), p[1].get<float>()});
+        }
+        return points;
+    }
+    std::istringstream in(text);
+    std::string pair;
+    while (in >> pair) {
+        auto comma = pair.find(',');
+        try {
+            if (comma == std::string::npos) throw std::invalid_argument("no comma");
+            size_t used1 = 0, used2 = 0;
+            float x = std::stof(pair.substr(0, comma), &used1);
+            float y = std::stof(pair.substr(comma + 1), &used2);
+            if (used1 != comma || used2 != pair.size() - comma - 1) throw std::invalid_argument("junk");
+            points.push_back({x, y});
+        } catch (const std::exception&) {
+            error = "stroke point '" + pair + "' is not x,y";
+            return std::nullopt;
+        }
+    }
+    return points;
+}
+
+} // namespace Main

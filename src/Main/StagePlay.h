@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Engine/Math/Vector2.h"
+#include "Engine/Rx/CompositeDisposable.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App::Core::Controller {
+class IInGameController;
+}
+
+namespace Main {
+
+// Plays one stage scene headless the way the game scene drives it: an empty host scene stands in
+// for the game scene, the stage scene is loaded additively, and this object answers the stage's
+// game presenter as the game controller would (Prepare, PlayStart). A scripted stroke is drawn once
+// the stage is ready; the outcome is reported as JSON.
+class StagePlay {
+public:
+    StagePlay(std::string sceneName, int stageNo, std::vector<Engine::Vector2> stroke);
+    ~StagePlay();
+
+    // Loads the host and the stage scene; false when the stage scene does not exist.
+    bool Start();
+    // Called once per frame by the program's loop.
+    void Tick();
+    // The stage reached a final status and the short aftermath has been shown.
+    bool IsFinished() const;
+    std::string ReportJson() const;
+
+    // "x,y x,y ..." or "@FILE" (a solution file {"stroke": [[x, y], ...]}); empty on error.
+    static std::optional<std::vector<Engine::Vector2>> ParseStroke(const std::string& text,
+                                                                   std::string& error);
+
+private:
+    void OnLocated();
+    void OnStatus(int status);
+
+    std::string _sceneName;
+    int _stageNo;
+    std::vector<Engine::Vector2> _stroke;
+    std::shared_ptr<App::Core::Controller::IInGameController> _controller;
+    Engine::Rx::CompositeDisposable _subscriptions;
+    std::uint64_t _locatedToken = 0;
+    std::vector<std::string> _statuses;
+    std::vector<std::string> _touched;
+    bool _ready = false;
+    bool _strokeStarted = false;
+    int _finalStatus = -1;
+    double _finishedAt = -1.0;
+    double _readyAt = -1.0;
+};
+
+} // namespace Main

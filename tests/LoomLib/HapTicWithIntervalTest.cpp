@@ -1,0 +1,85 @@
+#include "LoomLib/HapTicWithInterval.h"
+
+#include "Engine/Application.h"
+#include "Engine/Runtime.h"
+#include "Engine/SceneObject.h"
+#include "Engine/Services/HapticService.h"
+#include "LoomLib/Helper/VibeHelper.h"
+#include "Support/PrefsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using Engine::Runtime;
+using Engine::Services::HapticService;
+using LoomLib::HapTicWithInterval;
+using LoomLib::Helper::VibeHelper;
+using kType = HapTicWithInterval::kType;
+
+namespace {
+
+class HapTicWithIntervalTest : public Tests::PrefsFixture {
+protected:
+    void SetUp() override {
+        PrefsFixture::SetUp();
+        VibeHelper::ResetInstanceForTests();
+        HapticService::ResetCounts();
+        _parent = Engine::SceneObject::Create("Parent");
+    }
+    void TearDown() override {
+        VibeHelper::ResetInstanceForTests();
+        HapticService::ResetCounts();
+        PrefsFixture::TearDown();
+    }
+    // The request count after each of `frames` frames.
+    static std::vector<int> CountsOverFrames(int frames) {
+        std::vector<int> counts;
+        for (int i = 0; i < frames; ++i) {
+            Runtime::RunFrame();
+            counts.push_back(HapticService::RequestCount());
+        }
+        return counts;
+    }
+
+    Engine::SceneObject* _parent = nullptr;
+};
+
+TEST_F(HapTicWithIntervalTest, IntervalRestartsFromZeroAfterEachRequest) {
+    Engine::Application::SetTargetFrameRate(4); // 0.25 s frames
+    auto* haptic = HapTicWithInterval::Create(kType::Light, 0.6f, _parent->GetTransform(), true);
+    EXPECT_EQ(haptic->Name(), "HapTicWithInterval");
+    EXPECT_EQ(CountsOverFrames(6), (std::vector<int>{0, 0, 1, 1, 1, 2}));
+    EXPECT_EQ(HapticService::ImpactCount(HapticService::ImpactStyle::Light), 2);
+
+    // Paused time is kept; a frame with the switch off neither requests nor counts.
+    CountsOverFrames(1); // 0.25
+    haptic->Pause();
+    CountsOverFrames(3);
+    VibeHelper::SetEnable(false);
+    haptic->Resume();
+    CountsOverFrames(3);
+    VibeHelper::SetEnable(true);
+    EXPECT_EQ(CountsOverFrames(2), (std::vector<int>{2, 3})); // 0.5, 0.75
+
+    CountsOverFrames(2); // 0.25, 0.5
+    haptic->Restart();
+    EXPECT_EQ(CountsOverFrames(3), (std::vector<int>{3, 3, 4}));
+
+    haptic->Dispose();
+    Runtime::RunFrame();
+    EXPECT_TRUE(_parent->Children().empty());
+}
+
+TEST_F(HapTicWithIntervalTest, IntervalWithoutAutoPlayWaitsForResume) {
+    Engine::Application::SetTargetFrameRate(4);
+    VibeHelper::SetEnable(false);
+    auto* haptic = HapTicWithInterval::Create(kType::Error, 0.5f, _parent->GetTransform(), false);
+    ASSERT_NE(haptic, nullptr) << "made whatever the switch says";
+    VibeHelper::SetEnable(true);
+    EXPECT_EQ(CountsOverFrames(4), (std::vector<int>{0, 0, 0, 0}));
+    haptic->Resume();
+    EXPECT_EQ(CountsOverFrames(2), (std::vector<int>{0, 1}));
+}
+
+} // namespace
