@@ -84,7 +84,6 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    CanvasRenderer::HookIntoRenderSystem();
     EnabledCanvases().push_back(this);
     UpdateLayout();
     EventSystem::EnsureExists(GetSceneObject()->GetScene());

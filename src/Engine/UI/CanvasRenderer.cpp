@@ -55,9 +55,14 @@ void Walk(SceneObject* object, WalkState state, std::vector<CanvasRenderer::Visi
 }
 } // namespace
 
+// The UI draws over every finished world frame.
+[[maybe_unused]] static const bool g_overlayHooked = [] {
+    RenderSystem::OnOverlay() += [](Rendering::Framebuffer& frame) { CanvasRenderer::DrawAll(frame); };
+    return true;
+}();
+
 Rendering::FontCache& CanvasRenderer::Fonts() {
-    static Rendering::FontCache fonts;
-    return fonts;
+    return RenderSystem::Fonts();
 }
 
 Affine2D CanvasRenderer::LocalToScreen(const Transform* transform) {
@@ -80,13 +85,6 @@ std::vector<CanvasRenderer::Visit> CanvasRenderer::Collect(Canvas& canvas) {
     std::vector<Visit> out;
     if (SceneObject* root = canvas.GetSceneObject()) Walk(root, {}, out);
     return out;
-}
-
-void CanvasRenderer::HookIntoRenderSystem() {
-    static bool hooked = false;
-    if (hooked) return;
-    hooked = true;
-    RenderSystem::OnOverlay() += [](Rendering::Framebuffer& target) { DrawAll(target); };
 }
 
 void CanvasRenderer::DrawAll(Rendering::Framebuffer& target) {
