@@ -2,6 +2,11 @@
 
 #include "Engine/ComponentRegistry.h"
 #include "Engine/FieldVisitor.h"
+#include "Engine/Resources.h"
+#include "Engine/SceneObject.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/Sprite.h"
 
 INKGUARD_REGISTER_COMPONENT(LoomLib::BtnToggleView);
 
@@ -9,6 +14,8 @@ namespace LoomLib {
 
 void BtnToggleView::Redraw(bool flg) {
     _sprite = flg ? _SpriteOn : _SpriteOff;
+    auto* image = GetComponent<Engine::UI::Image>();
+    if (image && !_sprite.empty()) image->SetSprite(Engine::Resources::Load<Engine::UI::Sprite>(_sprite));
 }
 
 void BtnToggleView::SetSprites(std::string on, std::string off) {
@@ -23,6 +30,8 @@ void BtnToggleView::Fields(Engine::FieldVisitor& visitor) {
 
 void BtnToggleView::Start() {
     _clickInput.Subscribe([this] { Click(); }).AddTo(this);
+    if (auto* button = GetComponent<Engine::UI::Button>())
+        button->OnClick().Subscribe([this] { Click(); }).AddTo(this);
 }
 
 } // namespace LoomLib

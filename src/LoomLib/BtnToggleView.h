@@ -8,13 +8,12 @@
 
 namespace LoomLib {
 
-// An on/off button: shows the "on" or the "off" sprite and runs Click when pressed. Derived views
-// subscribe to their switch in Start and then run this Start.
-// Serialised fields: _SpriteOn, _SpriteOff (sprite names).
+// An on/off button: shows the "on" or the "off" sprite on its object's Image and runs Click when its
+// Button is pressed. Derived views subscribe to their switch in Start and then run this Start.
+// Serialised fields: _SpriteOn, _SpriteOff (sprite asset paths, e.g. "Sprites/SoundOn").
 class BtnToggleView : public Engine::Behaviour {
 public:
-    // Presses of the button. The engine has no UI button yet, so whoever owns the press (the
-    // input code, a tool, a test) publishes here; Start hooks Click to it.
+    // Presses from code (tools, tests) as well as from the object's Button.
     Engine::Rx::Subject<Engine::Rx::Unit>& ClickInput() { return _clickInput; }
 
     virtual void Click() {}

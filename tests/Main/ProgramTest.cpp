@@ -1,9 +1,12 @@
+#include <stb/stb_image.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 struct ProgramRun {
@@ -11,8 +14,8 @@ struct ProgramRun {
     std::string output;
 };
 
-ProgramRun Inkguard(const std::string& args) {
-    std::string command = std::string(INKGUARD_BINARY) + " " + args + " 2>&1";
+ProgramRun Inkguard(const std::string& args, const std::string& environment = "") {
+    std::string command = environment + std::string(INKGUARD_BINARY) + " " + args + " 2>&1";
     ProgramRun run{-1, {}};
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -42,4 +45,22 @@ TEST(Program, RefusesMissingScenesAndBadFlags) {
     ProgramRun bad = Inkguard("--headless --seconds soon");
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find("--seconds needs a non-negative number"), std::string::npos) << bad.output;
+}
+
+TEST(Program, WritesAScreenshotOfTheLastFrameHeadless) {
+    const std::string path = "/tmp/inkguard_program_render_" + std::to_string(::getpid()) + ".png";
+    ProgramRun run = Inkguard("--headless --scene RenderDemo --seconds 1 --screenshot " + path);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    int w = 0, h = 0, n = 0;
+    EXPECT_TRUE(stbi_info(path.c_str(), &w, &h, &n)) << run.output;
+    EXPECT_EQ(w, 750);
+    EXPECT_EQ(h, 1334);
+    std::remove(path.c_str());
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+}
+
+TEST(Program, WithoutADisplaySaysSoUnlessHeadless) {
+    ProgramRun run = Inkguard("--scene Demo --seconds 1", "SDL_VIDEODRIVER=inkguard-no-such-driver ");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("no display available"), std::string::npos) << run.output;
 }

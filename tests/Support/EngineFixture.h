@@ -34,6 +34,7 @@ protected:
     }
     void TearDown() override {
         Engine::Runtime::Reset();
+        Engine::Application::SetTargetFrameRate(-1);
         Engine::Application::SetContentPath(_savedContent);
         Engine::Resources::ClearCache();
         Engine::LayerMask::Reload();

@@ -216,9 +216,14 @@ void Collider2D::DestroyShapes() {
         if (body == _ownBody) {
             PhysicsWorld2D::World().DestroyBody(body); // takes the fixtures with it
         } else {
-            // Box2D reweighs the body after each removal; weightless fixtures make that cheap.
+            // Box2D reweighs the body after each removal; weightless fixtures make that cheap. When
+            // what remains would fail Box2D's inertia check, the rotation is fixed until the body is
+            // reweighed.
             for (b2Fixture* f : _fixtures)
                 f->SetDensity(0.0f);
+            if (body->GetType() == b2_dynamicBody && !body->IsFixedRotation() &&
+                !Rigidbody2D::InertiaSurvivesMassReset(body))
+                body->SetFixedRotation(true);
             for (b2Fixture* f : _fixtures)
                 body->DestroyFixture(f);
         }

@@ -135,8 +135,7 @@ std::optional<Box2DHull> HullAsBox2D(std::span<const Vector2> points) {
 // the path runs straight on or turns back there, the winding number it gives every point of the
 // plane stays the same, so this is exact; the drawn line's outline shrinks by more than half.
 void AppendExact(Path& path, const IntPoint& p) {
-    while (!path.empty() && path.back() == p)
-        return;
+    if (!path.empty() && path.back() == p) return;
     while (path.size() >= 2 && Cross(path[path.size() - 2], path.back(), p) == 0) {
         path.pop_back();
         if (path.back() == p) return;
@@ -409,8 +408,7 @@ void SplitAtPinches(const Path& ring, Paths& out) {
             continue;
         }
         const std::size_t k = it->second;
-        if (stack.size() - k >= 3)
-            out.emplace_back(stack.begin() + static_cast<std::ptrdiff_t>(k), stack.end());
+        if (stack.size() - k >= 3) PushCleaned(std::span(stack).subspan(k), out);
         for (std::size_t i = k + 1; i < stack.size(); ++i)
             at.erase(stack[i]);
         stack.resize(k + 1);
@@ -605,7 +603,8 @@ void SplitAtHoles(const Paths& group, int depth, std::vector<Path>& out) {
     std::sort(coordinates.begin(), coordinates.end());
     const std::vector<cInt> cuts = Stab(vertical ? xSpans : ySpans, coordinates);
     if (cuts.empty() || depth >= kMaxSplitDepth) {
-        // Holes left here are at most 1e-5 wide: filling them changes nothing Box2D could notice.
+        // Holes left here are at most 1e-5 wide, or would not open: filling them changes nothing
+        // Box2D could notice.
         if (!cuts.empty()) Debug::LogWarning("PolygonDecomposer: could not split holes; filling them");
         out.push_back(group[0]);
         return;

@@ -22,6 +22,8 @@ struct ConvexPiece {
 // Box2D 2.4 aborts the process on polygons it cannot hull, so every piece returned has been run
 // through an exact replica of Box2D's own checks. That verdict holds for the float values returned:
 // transform the points afterwards and they must be checked again with IsValidForBox2D.
+// What Box2D cannot resolve is left out: pieces or holes thinner than half a linear slop, and pieces
+// smaller than MinPieceArea. A degenerate path gives no pieces. Stateless; any thread.
 class PolygonDecomposer {
 public:
     static constexpr int kMaxVertices = 8;
@@ -37,7 +39,7 @@ public:
     // without asserting.
     static bool IsValidForBox2D(std::span<const Vector2> points);
 
-    // Pieces smaller than this are dropped: Box2D cannot resolve contacts on them anyway.
+    // Pieces smaller than this (b2_linearSlop squared) are dropped.
     static float MinPieceArea();
 };
 

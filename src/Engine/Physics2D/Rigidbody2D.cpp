@@ -76,6 +76,38 @@ ShapeMass ShapeMassOf(const b2Body* body) {
 }
 } // namespace
 
+bool Rigidbody2D::InertiaSurvivesMassReset(const b2Body* body) {
+    // The same float steps as b2Body::ResetMassData with rotation free: shapes far from the body's
+    // origin cancel the inertia to nothing and Box2D asserts.
+    float mass = 0.0f, inertia = 0.0f;
+    b2Vec2 center(0.0f, 0.0f);
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetDensity() == 0.0f) continue;
+        b2MassData d;
+        f->GetMassData(&d);
+        mass += d.mass;
+        center += d.mass * d.center;
+        inertia += d.I;
+    }
+    if (mass > 0.0f) center *= 1.0f / mass;
+    if (!(inertia > 0.0f)) return true;
+    inertia -= mass * b2Dot(center, center);
+    return inertia > 0.0f;
+}
+
+// Fixes the rotation of a body whose shapes Box2D could not give an inertia; frees it again when it can.
+void Rigidbody2D::ApplyRotationFreedom() {
+    bool fixed = _freezeRotation;
+    if (!fixed && _body->GetType() == b2_dynamicBody && !InertiaSurvivesMassReset(_body)) {
+        fixed = true;
+        if (!_warnedInertia)
+            Debug::LogWarning(Name() +
+                              ": its colliders lie too far from the body to rotate; rotation is fixed");
+        _warnedInertia = true;
+    }
+    if (_body->IsFixedRotation() != fixed) _body->SetFixedRotation(fixed);
+}
+
 Rigidbody2D::~Rigidbody2D() {
     auto dropped = _colliders;
     DestroyBody();
@@ -152,6 +184,7 @@ void Rigidbody2D::Detach(Collider2D* collider) {
 void Rigidbody2D::ApplyMass() {
     _massDirty = false;
     if (!_body) return;
+    ApplyRotationFreedom();
     _body->ResetMassData();
     if (_bodyType != RigidbodyType2D::Dynamic) return;
     ShapeMass shape = ShapeMassOf(_body);
@@ -176,6 +209,9 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (_bodyType == type) return;
     _bodyType = type;
     if (!_body) return;
+    // SetType reweighs the body at once; fix its rotation first when that would fail.
+    if (type == RigidbodyType2D::Dynamic && !_body->IsFixedRotation() && !InertiaSurvivesMassReset(_body))
+        _body->SetFixedRotation(true);
     _body->SetType(ToBox2D(type));
     _massDirty = true;
     _body->SetAwake(type != RigidbodyType2D::Static);
@@ -258,7 +294,7 @@ void Rigidbody2D::SetGravityScale(float scale) {
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
     _freezeRotation = freeze;
     if (!_body) return;
-    _body->SetFixedRotation(freeze);
+    ApplyRotationFreedom();
     _massDirty = true;
 }
 

@@ -107,6 +107,9 @@ private:
     void CreateBody();
     void DestroyBody();
     void ApplyMass();
+    void ApplyRotationFreedom();
+    static bool InertiaSurvivesMassReset(const b2Body* body);
+    bool _warnedInertia = false;
     void Attach(Collider2D* collider);
     void Detach(Collider2D* collider);
     void SyncTransform();

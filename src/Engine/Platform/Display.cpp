@@ -93,19 +93,19 @@ void RenderAndPresent() {
 } // namespace
 
 bool Display::Start(bool headless) {
+    if (headless) return Start(std::make_unique<OffscreenPlatform>());
+    return Start(std::make_unique<SdlPlatform>());
+}
+
+bool Display::Start(std::unique_ptr<IPlatform> platform) {
     Stop();
+    if (!platform || !platform->Initialize(Screen::Width(), Screen::Height(), "Inkguard")) return false;
     auto& s = S();
-    std::unique_ptr<IPlatform> platform;
-    if (headless)
-        platform = std::make_unique<OffscreenPlatform>();
-    else
-        platform = std::make_unique<SdlPlatform>();
-    if (!platform->Initialize(Screen::Width(), Screen::Height(), "Inkguard")) return false;
+    s.headless = platform->IsHeadless();
     s.platform = std::move(platform);
-    s.headless = headless;
     s.frames = 0;
     s.inputToken = Runtime::OnInput() += [] { PumpEvents(); };
-    if (!headless) s.renderToken = Runtime::OnRender() += [] { RenderAndPresent(); };
+    if (!s.headless) s.renderToken = Runtime::OnRender() += [] { RenderAndPresent(); };
     return true;
 }
 

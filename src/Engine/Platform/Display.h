@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace Engine::Rendering {
@@ -20,6 +21,8 @@ public:
     // A window (false, with a logged reason, when there is no display) or an offscreen target.
     // Starting again first stops the running display.
     static bool Start(bool headless);
+    // Runs on a given platform (tools, tests); it counts as headless when it says so.
+    static bool Start(std::unique_ptr<IPlatform> platform);
     static void Stop();
     static bool IsStarted();
     static bool IsHeadless();

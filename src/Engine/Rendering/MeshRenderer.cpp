@@ -2,7 +2,6 @@
 
 #include "Engine/ComponentRegistry.h"
 #include "Engine/FieldVisitor.h"
-#include "Engine/Math/Mathf.h"
 #include "Engine/Rendering/Material.h"
 #include "Engine/Rendering/Mesh.h"
 #include "Engine/Rendering/MeshFilter.h"
@@ -14,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 INKGUARD_REGISTER_COMPONENT(Engine::MeshRenderer);
@@ -30,12 +30,17 @@ struct EdgeCount {
     int direction;
 };
 
+struct Link {
+    std::uint64_t from, to;
+    bool used;
+};
+
 struct Scratch {
     std::vector<Vector2> pixels;
     std::vector<int> indices;
     std::vector<EdgeCount> edges;
-    std::vector<Vector2> capsule;
-    std::vector<Vector2> arc; // cos, sin of the cap steps
+    std::vector<Link> links;
+    std::vector<Vector2> chain;
 };
 
 Scratch& S() {
@@ -91,29 +96,56 @@ void SilhouetteEdges(Scratch& s) {
     s.edges.resize(out);
 }
 
-// Each edge as a capsule of half-width `half`, one contour each, all wound alike.
-void AddCapsules(Scratch& s, Rendering::Path& path, float half) {
-    int steps = 2;
-    float ratio = 1.0f - std::min(0.2f / half, 1.0f);
-    if (ratio > -1.0f) steps = std::clamp(static_cast<int>(std::ceil(Mathf::PI / std::acos(ratio))), 2, 16);
-    s.arc.clear();
-    for (int k = 0; k <= steps; ++k) {
-        float phi = Mathf::PI * static_cast<float>(k) / static_cast<float>(steps);
-        s.arc.emplace_back(std::cos(phi), std::sin(phi));
-    }
+// Joins the outline edges end to start into loops (or open chains where they do not close) and
+// strokes each `half` * 2 wide: a few long contours instead of one per edge.
+void StrokeOutline(Scratch& s, Rendering::Path& path, float half) {
     path.Clear();
-    for (const EdgeCount& e : s.edges) {
-        Vector2 a = Unsnap(e.a), b = Unsnap(e.b);
-        Vector2 d = (b - a).Normalized();
-        if (d == Vector2::Zero()) continue;
-        Vector2 n{-d.y, d.x};
-        s.capsule.clear();
-        for (Vector2 cs : s.arc)
-            s.capsule.push_back(a + (n * cs.x - d * cs.y) * half);
-        for (Vector2 cs : s.arc)
-            s.capsule.push_back(b + (d * cs.y - n * cs.x) * half);
-        path.AddContour(s.capsule);
+    // Directed by the sign the counting left: the outline runs the same way round everywhere.
+    s.links.clear();
+    for (const EdgeCount& e : s.edges)
+        s.links.push_back(e.direction > 0 ? Link{e.a, e.b, false} : Link{e.b, e.a, false});
+    std::sort(s.links.begin(), s.links.end(), [](const Link& x, const Link& y) { return x.from < y.from; });
+    auto next = [&](std::uint64_t from) -> Link* {
+        auto it = std::lower_bound(s.links.begin(), s.links.end(), from,
+                                   [](const Link& l, std::uint64_t key) { return l.from < key; });
+        for (; it != s.links.end() && it->from == from; ++it)
+            if (!it->used) return &*it;
+        return nullptr;
+    };
+    for (Link& first : s.links) {
+        if (first.used) continue;
+        first.used = true;
+        s.chain.clear();
+        s.chain.push_back(Unsnap(first.from));
+        std::uint64_t at = first.to;
+        while (at != first.from) {
+            s.chain.push_back(Unsnap(at));
+            Link* link = next(at);
+            if (!link) break;
+            link->used = true;
+            at = link->to;
+        }
+        bool closed = at == first.from;
+        path.AddPolyline(s.chain, half * 2.0f, Rendering::Path::Join::Round, Rendering::Path::Cap::Round,
+                         closed);
     }
+}
+// A hash of the projected triangles and the width, word by word (every field is 32 bits wide).
+std::uint64_t Fingerprint(const Scratch& s, float width) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t words) {
+        auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < words; ++i) {
+            std::uint32_t w;
+            std::memcpy(&w, bytes + i * sizeof w, sizeof w);
+            h = (h ^ w) * 1099511628211ull;
+        }
+    };
+    static_assert(sizeof(Vector2) == 2 * sizeof(std::uint32_t) && sizeof(int) == sizeof(std::uint32_t));
+    mix(&width, 1);
+    mix(s.pixels.data(), s.pixels.size() * 2);
+    mix(s.indices.data(), s.indices.size());
+    return h;
 }
 } // namespace
 
@@ -156,10 +188,14 @@ void MeshRenderer::Draw(RenderContext& context) {
         raster.FillTriangles(s.pixels, s.indices, shadowColor.WithAlpha(shadowColor.a * Tint().a),
                              Rendering::Affine2D::Translation({0.0f, shadowOffset}));
     if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
-        SilhouetteEdges(s);
-        Rendering::Path& outline = context.Scratch(1);
-        AddCapsules(s, outline, outlineWidth);
-        raster.FillPath(outline, outlineColor * Tint());
+        // A line at rest looks the same every frame: keep its outline until what is drawn moves.
+        std::uint64_t key = Fingerprint(s, outlineWidth);
+        if (key != _outlineKey || _outline.IsEmpty()) {
+            SilhouetteEdges(s);
+            StrokeOutline(s, _outline, outlineWidth);
+            _outlineKey = key;
+        }
+        raster.FillPath(_outline, outlineColor * Tint());
     }
     if (_useVertexColors && mesh->Colors().size() == vertices.size())
         raster.FillTriangles(s.pixels, s.indices, mesh->Colors(), tint);

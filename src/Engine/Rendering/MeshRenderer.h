@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Engine/Math/Color.h"
+#include "Engine/Rendering/Path.h"
 #include "Engine/Rendering/Renderer.h"
+
+#include <cstdint>
 
 namespace Engine {
 
@@ -40,6 +43,10 @@ private:
     Color _outlineColor = Color(0.0f, 0.0f, 0.0f, 0.35f);
     float _shadowOffset = 0.0f;
     Color _shadowColor = Color(0.0f, 0.0f, 0.0f, 0.15f);
+
+    // The outline of the last draw and what it was made from.
+    Rendering::Path _outline;
+    std::uint64_t _outlineKey = 0;
 };
 
 } // namespace Engine

@@ -58,10 +58,6 @@ void ParticleSystem::Play() {
     _playing = true;
     _burstDue = true;
     _sinceBurst = 0.0f;
-    _rng = SplitMix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(_seed)) ^
-                    SplitMix(static_cast<std::uint64_t>(_plays)));
-    if (_rng == 0) _rng = 1;
-    ++_plays;
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -97,7 +93,12 @@ void ParticleSystem::Simulate(float dt) {
     if (dt < 0.0f || !std::isfinite(dt)) return;
     if (_playing) {
         if (_burstDue) {
+            // Seeded here, not in Play, so that a seed set right after the effect is made counts.
             _burstDue = false;
+            _rng = SplitMix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(_seed)) ^
+                            SplitMix(static_cast<std::uint64_t>(_plays)));
+            if (_rng == 0) _rng = 1;
+            ++_plays;
             Emit();
         } else if (_loop && _duration > 0.0f) {
             _sinceBurst += dt;

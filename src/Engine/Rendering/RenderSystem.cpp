@@ -111,9 +111,11 @@ void RenderSystem::Render(Rendering::Framebuffer& target) {
     else
         s.raster->SetTarget(target);
 
+    // Insertion sort: stable, few cameras, and no buffer to allocate.
     s.cameras.assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
-    std::stable_sort(s.cameras.begin(), s.cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    for (size_t i = 1; i < s.cameras.size(); ++i)
+        for (size_t j = i; j > 0 && s.cameras[j]->Depth() < s.cameras[j - 1]->Depth(); --j)
+            std::swap(s.cameras[j], s.cameras[j - 1]);
     if (s.cameras.empty()) target.Clear(Color::Black());
     for (Camera* camera : s.cameras)
         if (camera->IsActiveAndEnabled()) DrawCamera(s, *camera, target);

@@ -90,36 +90,42 @@ void ShapeRenderer::BuildPath(Rendering::Path& path, float tolerance) const {
 
 void ShapeRenderer::Draw(RenderContext& context) {
     Transform* t = GetTransform();
-    RenderContext::Plane plane = context.LocalPlane(t->LocalToWorldMatrix());
-    Rendering::Path& fill = context.Scratch(0);
-    BuildPath(fill, 0.2f / plane.pixelScale);
-    if (fill.IsEmpty()) return;
+    const Matrix4x4 localToWorld = t->LocalToWorldMatrix();
+    RenderContext::Plane plane = context.LocalPlane(localToWorld);
+    const bool outlined = _outlineWidth > 0.0f && _outlineColor.a > 0.0f;
+
+    // Rebuild when a field changed or the shape is drawn much larger or smaller than last time.
+    float tolerance = 0.2f / plane.pixelScale;
+    if (_dirty || !(tolerance > _builtTolerance * 0.7f && tolerance < _builtTolerance * 1.4f)) {
+        BuildPath(_fill, tolerance);
+        _outline.Clear();
+        if (outlined) StrokeContours(_fill, _outline, _outlineWidth * 2.0f);
+        _builtTolerance = tolerance;
+        _dirty = false;
+    }
+    if (_fill.IsEmpty()) return;
 
     const Engine::Color tint = EffectiveTint();
-    const bool outlined = _outlineWidth > 0.0f && _outlineColor.a > 0.0f;
-    Rendering::Path& outline = context.Scratch(1);
-    if (outlined) StrokeContours(fill, outline, _outlineWidth * 2.0f);
-
     if (_shadowColor.a > 0.0f) {
         RenderContext::Plane shadow =
-            context.LocalPlane(t->LocalToWorldMatrix() * Matrix4x4::Translate(Vector3(_shadowOffset)));
-        const Rendering::Path* shape = &fill;
+            context.LocalPlane(localToWorld * Matrix4x4::Translate(Vector3(_shadowOffset)));
+        const Rendering::Path* shape = &_fill;
         if (outlined) {
             // One path for both, so that a see-through shadow is not darker where they overlap.
-            Rendering::Path& both = context.Scratch(2);
+            Rendering::Path& both = context.Scratch(0);
             both.Clear();
-            for (const Rendering::Path* p : {&fill, &outline})
+            for (const Rendering::Path* p : {&_fill, &_outline})
                 for (int i = 0; i < p->ContourCount(); ++i)
                     both.AddContour(p->Contour(i));
             shape = &both;
         }
         context.FillPath(*shape, shadow, _shadowColor * tint);
     }
-    if (outlined) context.FillPath(outline, plane, _outlineColor * tint);
+    if (outlined) context.FillPath(_outline, plane, _outlineColor * tint);
     if (_gradient)
-        context.FillPathGradient(fill, plane, _color * tint, _gradientColor * tint);
+        context.FillPathGradient(_fill, plane, _color * tint, _gradientColor * tint);
     else
-        context.FillPath(fill, plane, _color * tint);
+        context.FillPath(_fill, plane, _color * tint);
 }
 
 void ShapeRenderer::Fields(FieldVisitor& v) {
@@ -143,6 +149,7 @@ void ShapeRenderer::Fields(FieldVisitor& v) {
     v.Field("outlineWidth", _outlineWidth);
     v.Field("shadowColor", _shadowColor);
     v.Field("shadowOffset", _shadowOffset);
+    _dirty = true;
 }
 
 } // namespace Engine

@@ -3,16 +3,13 @@
 #include "Engine/EnumTraits.h"
 #include "Engine/Math/Color.h"
 #include "Engine/Math/Vector2.h"
+#include "Engine/Rendering/Path.h"
 #include "Engine/Rendering/Renderer.h"
 
 #include <array>
 #include <vector>
 
 namespace Engine {
-
-namespace Rendering {
-class Path;
-}
 
 enum class ShapeType { Circle, Ellipse, Box, RoundedBox, Polygon, Polyline, Arc, Ring, Star };
 template <> struct EnumTraits<ShapeType> {
@@ -38,35 +35,67 @@ template <> struct EnumTraits<ShapeType> {
 //
 // Drawn as: the shadow (the shape in shadowColor moved by shadowOffset), the outline (outlineWidth
 // all round the outside of the shape), then the fill, flat or a vertical gradient from colour at
-// the top to gradientColor at the bottom.
+// the top to gradientColor at the bottom. Changing the points through SetPoints (not by holding
+// on to Points()) is what tells the renderer to rebuild its outline.
 class ShapeRenderer : public Renderer {
 public:
     ShapeType Shape() const { return _shape; }
-    void SetShape(ShapeType shape) { _shape = shape; }
+    void SetShape(ShapeType shape) {
+        _shape = shape;
+        _dirty = true;
+    }
     Vector2 Offset() const { return _offset; }
-    void SetOffset(Vector2 offset) { _offset = offset; }
+    void SetOffset(Vector2 offset) {
+        _offset = offset;
+        _dirty = true;
+    }
     float Radius() const { return _radius; }
-    void SetRadius(float radius) { _radius = radius; }
+    void SetRadius(float radius) {
+        _radius = radius;
+        _dirty = true;
+    }
     float InnerRadius() const { return _innerRadius; }
-    void SetInnerRadius(float radius) { _innerRadius = radius; }
+    void SetInnerRadius(float radius) {
+        _innerRadius = radius;
+        _dirty = true;
+    }
     Vector2 Size() const { return _size; }
-    void SetSize(Vector2 size) { _size = size; }
+    void SetSize(Vector2 size) {
+        _size = size;
+        _dirty = true;
+    }
     float CornerRadius() const { return _cornerRadius; }
-    void SetCornerRadius(float radius) { _cornerRadius = radius; }
+    void SetCornerRadius(float radius) {
+        _cornerRadius = radius;
+        _dirty = true;
+    }
     float StartAngle() const { return _startAngle; }
     float EndAngle() const { return _endAngle; }
     void SetAngles(float startDegrees, float endDegrees) {
+        _dirty = true;
         _startAngle = startDegrees;
         _endAngle = endDegrees;
     }
     const std::vector<Vector2>& Points() const { return _points; }
-    void SetPoints(std::vector<Vector2> points) { _points = std::move(points); }
+    void SetPoints(std::vector<Vector2> points) {
+        _points = std::move(points);
+        _dirty = true;
+    }
     float Width() const { return _width; }
-    void SetWidth(float width) { _width = width; }
+    void SetWidth(float width) {
+        _width = width;
+        _dirty = true;
+    }
     bool Closed() const { return _closed; }
-    void SetClosed(bool closed) { _closed = closed; }
+    void SetClosed(bool closed) {
+        _closed = closed;
+        _dirty = true;
+    }
     int Corners() const { return _corners; }
-    void SetCorners(int corners) { _corners = corners; }
+    void SetCorners(int corners) {
+        _corners = corners;
+        _dirty = true;
+    }
 
     Engine::Color Color() const { return _color; }
     void SetColor(Engine::Color color) { _color = color; }
@@ -79,6 +108,7 @@ public:
     Engine::Color OutlineColor() const { return _outlineColor; }
     float OutlineWidth() const { return _outlineWidth; }
     void SetOutline(Engine::Color color, float width) {
+        _dirty = true;
         _outlineColor = color;
         _outlineWidth = width;
     }
@@ -115,6 +145,13 @@ private:
     float _outlineWidth = 0.0f;
     Engine::Color _shadowColor = Engine::Color::Clear();
     Vector2 _shadowOffset{0.0f, -0.08f};
+
+    // The outlines of the last draw, kept while nothing changes them (and the scale on screen
+    // stays about the same), so that a still shape costs no path building.
+    Rendering::Path _fill;
+    Rendering::Path _outline;
+    float _builtTolerance = 0.0f;
+    bool _dirty = true;
 };
 
 } // namespace Engine

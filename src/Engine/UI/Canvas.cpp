@@ -1,4 +1,5 @@
 #include "Engine/UI/Canvas.h"
+#include "Engine/UI/CanvasRenderer.h"
 
 #include "Engine/ComponentRegistry.h"
 #include "Engine/Debug.h"

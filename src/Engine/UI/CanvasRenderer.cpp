@@ -3,6 +3,7 @@
 #include "Engine/Rendering/FontCache.h"
 #include "Engine/Rendering/Framebuffer.h"
 #include "Engine/Rendering/Rasterizer.h"
+#include "Engine/Rendering/RenderSystem.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Screen.h"
 #include "Engine/Transform.h"
@@ -54,9 +55,14 @@ void Walk(SceneObject* object, WalkState state, std::vector<CanvasRenderer::Visi
 }
 } // namespace
 
+// The UI draws over every finished world frame.
+[[maybe_unused]] static const bool g_overlayHooked = [] {
+    RenderSystem::OnOverlay() += [](Rendering::Framebuffer& frame) { CanvasRenderer::DrawAll(frame); };
+    return true;
+}();
+
 Rendering::FontCache& CanvasRenderer::Fonts() {
-    static Rendering::FontCache fonts;
-    return fonts;
+    return RenderSystem::Fonts();
 }
 
 Affine2D CanvasRenderer::LocalToScreen(const Transform* transform) {

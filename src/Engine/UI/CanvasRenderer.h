@@ -19,8 +19,9 @@ namespace Engine::UI {
 class Canvas;
 class Graphic;
 
-// Draws the UI over a finished world frame: every root canvas in sorting order, each with its
-// active, enabled graphics in hierarchy order (parents before children, components in order).
+// Draws the UI over a finished world frame (hooked to RenderSystem::OnOverlay): every root canvas
+// in sorting order, each with its active, enabled graphics in hierarchy order (parents before
+// children, components in order).
 // Screen pixels map onto the framebuffer by its size over Screen's, so a framebuffer of another
 // size shows the same layout stretched.
 class CanvasRenderer {
@@ -37,7 +38,7 @@ public:
     };
 
     static void DrawAll(Rendering::Framebuffer& target);
-    // The fonts every UI text is drawn and measured with.
+    // The fonts every UI text is drawn and measured with (the render system's).
     static Rendering::FontCache& Fonts();
 
     // The graphics of one root canvas in draw order (after Canvas::UpdateLayout).

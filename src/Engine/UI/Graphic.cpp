@@ -4,6 +4,8 @@
 #include "Engine/SceneObject.h"
 #include "Engine/UI/RectTransform.h"
 
+#include <vector>
+
 namespace Engine::UI {
 
 RectTransform* Graphic::GetRectTransform() const {
@@ -22,6 +24,12 @@ bool Graphic::HitTest(Vector2 localPoint) const {
 
 void Graphic::Awake() {
     if (!GetRectTransform()) GetSceneObject()->AddComponent<RectTransform>();
+    // Placed at once, so that code running before the next layout pass reads true world positions.
+    std::vector<RectTransform*> chain;
+    for (SceneObject* o = GetSceneObject(); o; o = o->Parent())
+        if (auto* rect = o->GetComponent<RectTransform>()) chain.push_back(rect);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->Sync();
 }
 
 void Graphic::GraphicFields(FieldVisitor& v) {

@@ -31,13 +31,15 @@ protected:
         Engine::Audio::AudioSystem::SetBackend(std::move(backend));
         std::string clips;
         for (const char* name : {"Clear", "BoyDead", "Eat", "Stab", "Explosion", "Coin"}) {
-            Engine::Resources::Add<Engine::AudioClip>(std::string("Audio/") + name,
-                                                      Engine::AudioClip::FromSamples(name, std::vector<float>(64, 0.1f)));
+            Engine::Resources::Add<Engine::AudioClip>(
+                std::string("Audio/") + name,
+                Engine::AudioClip::FromSamples(name, std::vector<float>(64, 0.1f)));
             clips += std::string(clips.empty() ? "" : ", ") + "\"Audio/" + name + "\"";
         }
         WriteContent("Managers/SoundManager.json", R"({"name": "SoundManager", "components": [
             {"type": "SEPlayer", "delayFrameCount": 0},
-            {"type": "SoundManager", "_sePlayer": ".", "_clipSoundEffects": [)" + clips + "]}]}");
+            {"type": "SoundManager", "_sePlayer": ".", "_clipSoundEffects": [)" +
+                                                       clips + "]}]}");
         ASSERT_TRUE(Engine::Instantiate(Engine::Resources::LoadTemplate("Managers/SoundManager")));
     }
     void TearDown() override {
@@ -62,15 +64,17 @@ protected:
         std::string refs, objects;
         for (const char* face : faces) {
             refs += std::string(refs.empty() ? "" : ", ") + "\"Body/Face/" + face + "\"";
-            objects += std::string(objects.empty() ? "" : ",\n") + R"({"name": ")" + face + R"(", "active": )" +
-                       (std::string(face) == "Idle" ? "true" : "false") +
-                       R"(, "components": [{"type": "Animation", "playAutomatically": false, "wrapMode": "Loop",
+            objects +=
+                std::string(objects.empty() ? "" : ",\n") + R"({"name": ")" + face + R"(", "active": )" +
+                (std::string(face) == "Idle" ? "true" : "false") +
+                R"(, "components": [{"type": "Animation", "playAutomatically": false, "wrapMode": "Loop",
                    "clip": {"length": 1, "tracks": [{"property": "Scale", "keys": [
                        {"time": 0, "value": [1, 1, 1]}, {"time": 1, "value": [2, 2, 2]}]}]}}]})";
         }
         for (const char* fx : {"Clash", "Blood", "Drops", "Fire"})
-            WriteContent(std::string("Fx/") + fx + ".json", std::string(R"({"name": ")") + fx +
-                                                             R"(", "components": [{"type": "ParticleSystem", "playOnAwake": false}]})");
+            WriteContent(std::string("Fx/") + fx + ".json",
+                         std::string(R"({"name": ")") + fx +
+                             R"(", "components": [{"type": "ParticleSystem", "playOnAwake": false}]})");
         WriteContent("Physics/Low.json", R"({"friction": 0.1})");
         WriteContent("Physics/Middle.json", R"({"friction": 0.5})");
         WriteContent("Physics/High.json", R"({"friction": 0.9})");
@@ -88,7 +92,7 @@ protected:
              "_BloodParticleTemplates": ["Fx/Blood", "Fx/Drops"], "_ExplosionParticleTemplates": ["Fx/Fire"]}],
            "children": [
             {"name": "Face", "components": [{"type": "PlayerFaceView", "_faceObjects": [)" +
-                                                refs + R"(]}],
+                                            refs + R"(]}],
              "children": [)" + objects + R"(]},
             {"name": "Shadow"}]}]})");
     }

@@ -47,8 +47,8 @@ bool Covers(const std::vector<ConvexPiece>& pieces, Vector2 p) {
     return false;
 }
 
-// The closed outline the drawn line hands to its polygon collider: per box the corners
-// A0 A1 A1 B1 B1 A0 going along, then A1 B1 A1 B1 A1 A0 per box coming back.
+// The closed outline the drawn line hands to its polygon collider: per box the corners A0 A1 A1 B1 B1 A0
+// going along, then A1 B1 A1 B1 A1 A0 per box coming back.
 std::vector<Vector2> DrawnLineOutline(const std::vector<Vector2>& points, float width) {
     const std::size_t n = points.size();
     std::vector<Vector2> a(n), b(n);
@@ -147,8 +147,7 @@ std::vector<Vector2> WithCollinearRuns(const std::vector<Vector2>& polygon, int 
     return out;
 }
 
-// Convex, but three of its corners are collinear in float: Box2D's hull wraps back to its start
-// and asserts.
+// Convex, but three of its corners are collinear in float: Box2D's hull wraps back to its start and asserts.
 const std::vector<Vector2> kFlatCornerHeptagon = {
     {1.60752f, 0.66113f},  {-0.7477f, 4.53948f},  {-1.1356f, 3.1967f},  {-1.1356f, 0.6176f},
     {-0.42188f, 0.04136f}, {2.57132f, -2.37526f}, {4.29804f, -3.76936f}};
@@ -235,8 +234,8 @@ TEST(PolygonDecomposer, FillsEachShapeWithValidPieces) {
         EXPECT_NEAR(SumOfAreas(pieces), c.area, 1e-5 * c.area + 1e-6);
         for (Vector2 p : c.uncovered)
             EXPECT_FALSE(Covers(pieces, p)) << p.x << "," << p.y;
-        // A dynamic body far from its shapes loses its rotational inertia to float cancellation, which
-        // Box2D also asserts on; that is the body's concern, so far shapes go on static bodies.
+        // A dynamic body far from its shapes loses its rotational inertia to float cancellation, which Box2D
+        // also asserts on; that is the body's concern, so far shapes go on static bodies.
         float reach = 0;
         for (const auto& piece : pieces) {
             for (Vector2 p : piece.points)
@@ -259,7 +258,7 @@ TEST(PolygonDecomposer, BadPointsAreLogged) {
     EXPECT_NE(errors[0].find("1 points"), std::string::npos) << errors[0];
 }
 
-// ---- Agreement with Box2D itself ----------------------------------------------------------------
+// ---- Agreement with Box2D itself -----------------------------------------------------------------
 
 void Set(const std::vector<Vector2>& points) {
     std::vector<b2Vec2> vs;
@@ -333,9 +332,9 @@ Paths RandomPaths(std::mt19937& random, int kind) {
             v = {std::round(v.x), std::round(v.y)};
         return {p};
     }
-    case 3:
-        return {polygon(count(random), 0.002f, {coord(random), coord(random)})}; // near Box2D's weld size
-    case 4: {                                                                    // drawn lines
+    case 3: // near Box2D's weld size
+        return {polygon(count(random), 0.002f, {coord(random), coord(random)})};
+    case 4: { // drawn lines
         std::vector<Vector2> line = {{coord(random), coord(random)}};
         const int n = std::uniform_int_distribution<int>(2, 40)(random);
         float heading = unit(random) * 6.28f;
@@ -361,9 +360,9 @@ Paths RandomPaths(std::mt19937& random, int kind) {
     }
 }
 
-// Area where the winding number is not zero, summed slab by slab between the x of every vertex and
-// crossing: a reference that shares nothing with the code under test (Clipper 1 itself miscounts
-// some inputs with edges running back over each other).
+// Area where the winding number is not zero, summed slab by slab between the x of every vertex and crossing:
+// a reference that shares nothing with the code under test (Clipper 1 itself miscounts some inputs with edges
+// running back over each other).
 double NonZeroArea(const Paths& paths) {
     struct Edge {
         long double ax, ay, bx, by;
@@ -431,26 +430,33 @@ int Winding(const Paths& paths, Vector2 p) {
 
 // Area common to two convex counter-clockwise pieces: one clipped by every edge of the other.
 double OverlapArea(const ConvexPiece& a, const ConvexPiece& b) {
-    std::vector<Vector2> poly = a.points;
+    struct Point {
+        double x, y;
+    };
+    std::vector<Point> poly;
+    for (Vector2 v : a.points)
+        poly.push_back({v.x, v.y});
     for (std::size_t i = 0; i < b.points.size() && !poly.empty(); ++i) {
-        const Vector2 p = b.points[i], q = b.points[(i + 1) % b.points.size()];
-        auto side = [&](Vector2 v) {
-            return (double(q.x) - p.x) * (double(v.y) - p.y) - (double(q.y) - p.y) * (double(v.x) - p.x);
-        };
-        std::vector<Vector2> next;
+        const Point p{b.points[i].x, b.points[i].y};
+        const Point q{b.points[(i + 1) % b.points.size()].x, b.points[(i + 1) % b.points.size()].y};
+        auto side = [&](Point v) { return (q.x - p.x) * (v.y - p.y) - (q.y - p.y) * (v.x - p.x); };
+        std::vector<Point> next;
         for (std::size_t k = 0; k < poly.size(); ++k) {
-            const Vector2 u = poly[k], v = poly[(k + 1) % poly.size()];
+            const Point u = poly[k], v = poly[(k + 1) % poly.size()];
             const double su = side(u), sv = side(v);
             if (su >= 0) next.push_back(u);
-            if ((su > 0 && sv < 0) || (su < 0 && sv > 0))
-                next.push_back(Vector2::LerpUnclamped(u, v, float(su / (su - sv))));
+            if ((su > 0 && sv < 0) || (su < 0 && sv > 0)) {
+                const double t = su / (su - sv);
+                next.push_back({u.x + (v.x - u.x) * t, u.y + (v.y - u.y) * t});
+            }
         }
         poly = next;
     }
     double area = 0;
-    for (std::size_t i = 0; i + 2 < poly.size() + 1 && poly.size() >= 3; ++i)
-        area += Vector2::Cross(poly[(i + 1) % poly.size()] - poly[0], poly[(i + 2) % poly.size()] - poly[0]) /
-                2.0;
+    for (std::size_t i = 1; i + 1 < poly.size(); ++i)
+        area += ((poly[i].x - poly[0].x) * (poly[i + 1].y - poly[0].y) -
+                 (poly[i].y - poly[0].y) * (poly[i + 1].x - poly[0].x)) /
+                2;
     return area;
 }
 
@@ -475,9 +481,9 @@ double InputPerimeter(const Paths& paths) {
     return sum;
 }
 
-// The pieces must be valid for Box2D, lie inside the fill, not overlap, and cover the fill's area
-// except for slivers: Box2D welds points closer than half a slop and the pieces lose vertices that
-// lie within half a slop of their neighbours' line, so only slivers about that thin may go missing.
+// The pieces must be valid for Box2D, lie inside the fill, not overlap, and cover the fill's area except for
+// slivers: Box2D welds points closer than half a slop and the pieces lose vertices that lie within half a
+// slop of their neighbours' line, so only slivers about that thin may go missing.
 void ExpectTilesFill(b2World& world, const Paths& paths, const std::vector<ConvexPiece>& pieces) {
     const double slop = b2_linearSlop;
     CreateFixtures(world, pieces, b2_staticBody);
@@ -491,13 +497,21 @@ void ExpectTilesFill(b2World& world, const Paths& paths, const std::vector<Conve
         for (std::size_t b = a + 1; b < pieces.size(); ++b)
             overlap += OverlapArea(pieces[a], pieces[b]);
     }
-    EXPECT_LE(overlap, 1e-6 * (sum + 1));
+    // Vertices are floats: where one piece's corner meets another's edge they may cross by a rounding.
+    double reach = 0, perimeter = 0;
+    for (const auto& piece : pieces) {
+        for (std::size_t i = 0; i < piece.points.size(); ++i) {
+            reach =
+                std::max({reach, double(std::fabs(piece.points[i].x)), double(std::fabs(piece.points[i].y))});
+            perimeter += Vector2::Distance(piece.points[i], piece.points[(i + 1) % piece.points.size()]);
+        }
+    }
+    EXPECT_LE(overlap, 1e-9 * sum + 4 * reach * std::numeric_limits<float>::epsilon() * perimeter);
 }
 
-// Paths on which Clipper's own output needs care: edges running back over each other (Clipper 1
-// miscounts them), a hole touching its outer at every vertex, wrongly nested holes in Clipper's
-// tree, rings that touch or, after rounding, cross themselves, and a sliver of a hole that no cut
-// can open.
+// Paths on which Clipper's own output needs care: edges running back over each other (Clipper 1 miscounts
+// them), a hole touching its outer at every vertex, wrongly nested holes in Clipper's tree, rings that touch
+// or, after rounding, cross themselves, and a sliver of a hole that no cut can open.
 TEST(PolygonDecomposer, PathsThatTripClipper) {
     const std::vector<Paths> cases = {
         {{{-4, 2},

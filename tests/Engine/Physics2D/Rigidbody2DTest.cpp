@@ -179,3 +179,22 @@ TEST_F(Rigidbody2DTest, RunsAreDeterministicAndSurviveAReset) {
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0)
         << "bit for bit, after a reset in between";
 }
+
+TEST(Rigidbody2DFarShapes, ShapesFarFromTheBodyDoNotAbort) {
+    // Box2D asserts when shapes lie so far from their body that the inertia cancels in float.
+    Engine::Runtime::Reset();
+    Engine::SceneObject* body = Engine::SceneObject::Create("Body");
+    auto* rb = body->AddComponent<Engine::Rigidbody2D>();
+    Engine::SceneObject* far = Engine::SceneObject::Create("Far", body->GetTransform());
+    far->GetTransform()->SetLocalPosition({1e6f, 1e6f, 0});
+    auto* box = far->AddComponent<Engine::BoxCollider2D>();
+    Engine::Runtime::RunFrames(3);
+    rb->SetBodyType(Engine::RigidbodyType2D::Kinematic);
+    rb->SetBodyType(Engine::RigidbodyType2D::Dynamic);
+    rb->SetFreezeRotation(false);
+    box->SetEnabled(false);
+    box->SetEnabled(true);
+    Engine::Runtime::RunFrames(3);
+    EXPECT_TRUE(rb->Velocity().y < 0.0f) << "it still falls";
+    Engine::Runtime::Reset();
+}

@@ -1,4 +1,6 @@
 #include "Engine/UI/RectTransform.h"
+#include "Engine/Resources.h"
+#include "Engine/Template.h"
 #include "Engine/UI/CanvasScaler.h"
 #include "Support/UiFixture.h"
 
@@ -85,4 +87,19 @@ TEST_F(RectTransformTest, TheCanvasScalesUnitsToScreenPixels) {
     ExpectNear(ToScreen(bar, {0, 0}), {562.5f, 120}, "bar centre in pixels");
     ExpectNear(ToScreen(bar, bar->GetRect().Max()) - ToScreen(bar, bar->GetRect().Min()), {780, 45},
                "bar size");
+}
+
+TEST_F(RectTransformTest, ContentElementsStandInPlaceOnceBuilt) {
+    WriteContent("Ui/Badge.json", R"({"name": "Badge", "components": [
+        {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+         "anchoredPosition": [-20, -30], "sizeDelta": [100, 40]}],
+        "children": [{"name": "Icon", "components": [
+            {"type": "RectTransform", "anchoredPosition": [10, 0], "sizeDelta": [32, 32]},
+            {"type": "Image"}]}]})");
+    SceneObject* badge = Instantiate(Resources::LoadTemplate("Ui/Badge"), canvasObject->GetTransform());
+    ASSERT_TRUE(badge);
+    // Before any frame: the badge's centre is (730 - 50, 1304 - 20), the icon 10 to its right.
+    Vector3 icon = badge->FindChild("Icon")->GetTransform()->Position();
+    EXPECT_NEAR(icon.x, 690.0f, 1e-3f);
+    EXPECT_NEAR(icon.y, 1284.0f, 1e-3f);
 }

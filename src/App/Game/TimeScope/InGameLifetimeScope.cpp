@@ -15,30 +15,20 @@
 #include "Engine/FieldVisitor.h"
 #include "LoomLib/View/UserInput.h"
 
-// The three presenters the dispatchers make arrive with their own work; until they are in the tree
-// the scene components are composed without them.
-// clang-format off
-#if __has_include("App/Game/Presenter/DrawLine2DPresenter.h") && \
-    __has_include("App/Game/Presenter/PlayerPresenter.h") && __has_include("App/Game/Presenter/StagePresenter.h")
-// clang-format on
-#define INKGUARD_IN_GAME_PRESENTERS 1
 #include "App/Game/Presenter/DrawLine2DPresenter.h"
 #include "App/Game/Presenter/PlayerPresenter.h"
 #include "App/Game/Presenter/StagePresenter.h"
 #include "App/Game/View/IDrawLineView.h"
 #include "App/Game/View/IStageView.h"
 #include "Engine/DI/IObjectResolver.h"
-#endif
 
 INKGUARD_REGISTER_COMPONENT(App::Game::TimeScope::InGameLifetimeScope);
 
 namespace App::Game::TimeScope {
 
 void InGameLifetimeScope::Configure(Engine::DI::ContainerBuilder& builder) {
-    using Engine::DI::Lifetime;
-#ifdef INKGUARD_IN_GAME_PRESENTERS
     using Engine::DI::IObjectResolver;
-#endif
+    using Engine::DI::Lifetime;
     builder.Register<Service::StageCreator>(Lifetime::Scoped).As<Service::IStageCreator>();
     builder.RegisterComponent(_userInput.Get()).As<LoomLib::View::IUserInput>();
     builder.RegisterComponent(_clearParticlePresenter.Get());
@@ -49,7 +39,6 @@ void InGameLifetimeScope::Configure(Engine::DI::ContainerBuilder& builder) {
                                Dispatcher::DrawLineDispatcher, Presenter::ClearParticlePresenter,
                                View::GameCameraView, View::TutorialFingerView, View::UIOutGameView,
                                View::DebugFingerView>(Lifetime::Singleton);
-#ifdef INKGUARD_IN_GAME_PRESENTERS
     // Presenters are made by the dispatchers through the factories; these two are never resolved.
     builder
         .Register<Presenter::PlayerPresenter>(
@@ -59,16 +48,12 @@ void InGameLifetimeScope::Configure(Engine::DI::ContainerBuilder& builder) {
                 return viewObject ? std::make_shared<Presenter::PlayerPresenter>(viewObject.get()) : nullptr;
             })
         .As<Presenter::IPlayerPresenter>();
-#endif
     builder.RegisterComponent(_playerDispatcher.Get());
-#ifdef INKGUARD_IN_GAME_PRESENTERS
     builder.RegisterInstance<Dispatcher::PlayerDispatcher::Factory>(
         [](Game::Const::kPlayerType, Engine::SceneObject* viewObject) {
             return std::make_shared<Presenter::PlayerPresenter>(viewObject);
         });
-#endif
     builder.RegisterComponent(_stageDispatcher.Get());
-#ifdef INKGUARD_IN_GAME_PRESENTERS
     builder.RegisterInstance<Dispatcher::StageDispatcher::Factory>(
         [](View::IStageView& view) { return std::make_shared<Presenter::StagePresenter>(view); });
     builder
@@ -79,12 +64,9 @@ void InGameLifetimeScope::Configure(Engine::DI::ContainerBuilder& builder) {
                 return view ? std::make_shared<Presenter::DrawLine2DPresenter>(*view) : nullptr;
             })
         .As<Presenter::IDrawLinePresenter>();
-#endif
     builder.RegisterComponent(_drawLineDispatcher.Get());
-#ifdef INKGUARD_IN_GAME_PRESENTERS
     builder.RegisterInstance<Dispatcher::DrawLineDispatcher::Factory>(
         [](View::IDrawLineView& view) { return std::make_shared<Presenter::DrawLine2DPresenter>(view); });
-#endif
     builder.RegisterComponent(_uiOutGameView.Get());
     builder.RegisterComponent(_debugFingerView.Get());
 }

@@ -49,7 +49,8 @@ Const::CollisionHitData PlayerHitDetect2DView::FromCollision(const Engine::Colli
     Const::CollisionHitData data;
     data.SelfObject = collision.otherCollider ? collision.otherCollider->GetSceneObject() : nullptr;
     // A body stands for all its colliders: a trap may carry its collider on a child.
-    Engine::SceneObject* other = collision.rigidbody ? collision.rigidbody->GetSceneObject() : collision.sceneObject;
+    Engine::SceneObject* other =
+        collision.rigidbody ? collision.rigidbody->GetSceneObject() : collision.sceneObject;
     data.HitObject = other;
     if (collision.ContactCount() > 0) {
         data.HitPoint = Flat(collision.GetContact(0).point);

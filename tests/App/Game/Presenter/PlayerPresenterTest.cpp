@@ -57,7 +57,9 @@ public:
 class RecordingClearView : public Engine::Behaviour, public View::IPlayerClearView {
 public:
     void Execute() override { Journal().push_back("clear"); }
-    void GetItem(kItemType t) override { Journal().push_back("got item " + std::to_string(static_cast<int>(t))); }
+    void GetItem(kItemType t) override {
+        Journal().push_back("got item " + std::to_string(static_cast<int>(t)));
+    }
 };
 class RecordingPlayStartView : public Engine::Behaviour, public View::IPlayerPlayStartView {
 public:
@@ -83,7 +85,9 @@ public:
     kDeadType deadType = kDeadType::Blood;
     bool NeedDead() const override { return needDead; }
     kDeadType DeadType() const override { return deadType; }
-    void Execute(Engine::Vector3 p) override { Journal().push_back("trap " + Name() + " " + std::to_string(p.x)); }
+    void Execute(Engine::Vector3 p) override {
+        Journal().push_back("trap " + Name() + " " + std::to_string(p.x));
+    }
 };
 
 class FakeItem : public Engine::Behaviour, public View::IItemView {
@@ -128,8 +132,10 @@ protected:
         _ground = MakeHazard("Ground", App::Game::Const::InspectorData::Tag::Ground);
 
         _presenter = std::make_unique<PlayerPresenter>(_player);
-        _presenter->ObservableOnDead().Subscribe([this] { Journal().push_back("signal dead"), ++_deadSignals; });
-        _presenter->ObservableOnGetItem().Subscribe([this] { Journal().push_back("signal item"), ++_itemSignals; });
+        _presenter->ObservableOnDead().Subscribe(
+            [this] { Journal().push_back("signal dead"), ++_deadSignals; });
+        _presenter->ObservableOnGetItem().Subscribe(
+            [this] { Journal().push_back("signal item"), ++_itemSignals; });
     }
     void TearDown() override {
         _presenter.reset();
@@ -145,13 +151,27 @@ protected:
     }
     void Send(Event e) {
         switch (e) {
-        case Event::Hurt: _detect->hit.OnNext(Hit(_hurt)); break;
-        case Event::Lethal: _detect->hit.OnNext(Hit(_lethal)); break;
-        case Event::Item: _detect->hit.OnNext(Hit(_item)); break;
-        case Event::Exit: _detect->exit.OnNext(Hit(_hurt)); break;
-        case Event::Untagged: _detect->hit.OnNext(Hit(_ground)); break;
-        case Event::LossItem: _presenter->LossItem(); break;
-        case Event::ForceDead: _presenter->ForceDead(); break;
+        case Event::Hurt:
+            _detect->hit.OnNext(Hit(_hurt));
+            break;
+        case Event::Lethal:
+            _detect->hit.OnNext(Hit(_lethal));
+            break;
+        case Event::Item:
+            _detect->hit.OnNext(Hit(_item));
+            break;
+        case Event::Exit:
+            _detect->exit.OnNext(Hit(_hurt));
+            break;
+        case Event::Untagged:
+            _detect->hit.OnNext(Hit(_ground));
+            break;
+        case Event::LossItem:
+            _presenter->LossItem();
+            break;
+        case Event::ForceDead:
+            _presenter->ForceDead();
+            break;
         }
     }
     int Count(const std::string& line) const {
@@ -221,8 +241,8 @@ TEST_F(PlayerPresenterTest, ContactsDriveTheViewsInOrder) {
     // The trap reacts first, then the particles, the death, and last the signal.
     Journal().clear();
     Send(Event::Lethal);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"trap Bomb 1.500000", "particles Bomb 1.500000 8", "dead 8",
-                                                   "signal dead"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"trap Bomb 1.500000", "particles Bomb 1.500000 8",
+                                                   "dead 8", "signal dead"}));
     Journal().clear();
     Send(Event::Lethal);
     Send(Event::ForceDead);

@@ -1,5 +1,6 @@
 #include "App/Game/Presenter/StagePresenter.h"
 
+#include "App/Game/PlayFixture.h"
 #include "App/Game/View/IItemView.h"
 #include "App/Game/View/ITrapView.h"
 #include "App/Game/View/StageView.h"
@@ -7,7 +8,6 @@
 #include "Engine/Runtime.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Transform.h"
-#include "App/Game/PlayFixture.h"
 
 #include <gtest/gtest.h>
 

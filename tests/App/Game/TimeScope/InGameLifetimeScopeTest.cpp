@@ -170,8 +170,6 @@ TEST_F(InGameLifetimeScopeTest, ASecondStageSceneReplacesTheFirstInTheLocator) {
 }
 
 // clang-format off
-#if __has_include("App/Game/Presenter/DrawLine2DPresenter.h") && \
-    __has_include("App/Game/Presenter/PlayerPresenter.h") && __has_include("App/Game/Presenter/StagePresenter.h")
 // clang-format on
 TEST_F(InGameLifetimeScopeTest, TheSceneScopeGivesTheDispatchersTheirPresenterFactories) {
     std::string scene = kStageScene;
@@ -192,4 +190,3 @@ TEST_F(InGameLifetimeScopeTest, TheSceneScopeGivesTheDispatchersTheirPresenterFa
     EXPECT_TRUE(container->TryResolve(line));
     EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
 }
-#endif

@@ -27,7 +27,8 @@ class BombViewTest : public Tests::PlayFixture {};
 TEST_F(BombViewTest, ABombFallingOnThePlayerExplodesWhereItTouchedAndKillsIt) {
     WritePlayer();
     // The bomb's collider sits on its visible body, so hiding the body ends its contacts.
-    WriteContent("Stage/Stage1.json", R"({"name": "Stage1", "components": [{"type": "StageView"}], "children": [
+    WriteContent("Stage/Stage1.json",
+                 R"({"name": "Stage1", "components": [{"type": "StageView"}], "children": [
         {"name": "Start", "components": [{"type": "PlayerPositionView"}]},
         {"name": "Bomb", "tag": "Trap", "transform": {"position": [0.2, 2.5]},
          "components": [{"type": "Rigidbody2D"},
@@ -39,7 +40,8 @@ TEST_F(BombViewTest, ABombFallingOnThePlayerExplodesWhereItTouchedAndKillsIt) {
     Engine::SceneObject* stage = Build("Stage/Stage1");
     ASSERT_TRUE(stage);
     StagePresenter stagePresenter(*stage->GetComponent<App::Game::View::StageView>());
-    Engine::SceneObject* boy = Engine::Instantiate(*Engine::Resources::LoadTemplate("Player/Boy"), stage->GetTransform());
+    Engine::SceneObject* boy =
+        Engine::Instantiate(*Engine::Resources::LoadTemplate("Player/Boy"), stage->GetTransform());
     ASSERT_TRUE(boy);
     PlayerPresenter player(boy);
     int deaths = 0;
@@ -47,8 +49,10 @@ TEST_F(BombViewTest, ABombFallingOnThePlayerExplodesWhereItTouchedAndKillsIt) {
     // Heard after the presenter, which subscribed first: the bomb has reacted by then.
     std::optional<CollisionHitData> firstHit;
     std::vector<Engine::Vector3> particlesAtHit;
-    boy->FindChild("Body")->GetComponent<App::Game::View::IPlayerHitDetectView>()->ObservableOnHit().Subscribe(
-        [&](const CollisionHitData& hit) {
+    boy->FindChild("Body")
+        ->GetComponent<App::Game::View::IPlayerHitDetectView>()
+        ->ObservableOnHit()
+        .Subscribe([&](const CollisionHitData& hit) {
             if (firstHit) return;
             firstHit = hit;
             for (const char* name : {"Bomb/Burst", "Bomb/Sparks"})

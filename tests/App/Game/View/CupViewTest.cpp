@@ -1,8 +1,8 @@
 #include "App/Game/View/CupView.h"
 
+#include "App/Game/PlayFixture.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
 #include "Engine/SceneObject.h"
-#include "App/Game/PlayFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "App/Game/View/LocationView.h"
 
+#include "App/Game/PlayFixture.h"
 #include "Engine/Runtime.h"
 #include "Engine/SceneObject.h"
-#include "App/Game/PlayFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "App/Game/View/PlayerFaceView.h"
 
+#include "App/Game/PlayFixture.h"
 #include "App/Game/View/PlayerClearView.h"
 #include "App/Game/View/PlayerDead2DView.h"
 #include "App/Game/View/PlayerIdleView.h"
-#include "App/Game/PlayFixture.h"
 #include "Engine/Rendering/Animation.h"
 #include "Engine/Runtime.h"
 #include "Engine/SceneObject.h"
@@ -61,8 +61,12 @@ TEST_F(PlayerFaceViewTest, EachWayOfBeingHurtOrPleasedShowsItsFace) {
     };
     auto eat = [](PlayerFaceViewTest& t) { t.View<PlayerClearView>()->GetItem(kItemType::Food); };
     auto clear = [](PlayerFaceViewTest& t) { t.View<PlayerClearView>()->Execute(); };
-    auto die = [](kDeadType d) { return [d](PlayerFaceViewTest& t) { t.View<PlayerDead2DView>()->Execute(d); }; };
-    auto hurt = [](kDeadType d) { return [d](PlayerFaceViewTest& t) { t.View<PlayerDead2DView>()->Damage(d); }; };
+    auto die = [](kDeadType d) {
+        return [d](PlayerFaceViewTest& t) { t.View<PlayerDead2DView>()->Execute(d); };
+    };
+    auto hurt = [](kDeadType d) {
+        return [d](PlayerFaceViewTest& t) { t.View<PlayerDead2DView>()->Damage(d); };
+    };
     auto hungry = [](PlayerFaceViewTest& t) { t.View<PlayerIdleView>()->LossItem(); };
     auto idle = [](PlayerFaceViewTest& t) { t.View<PlayerIdleView>()->Execute(); };
     const Case cases[] = {

@@ -1,0 +1,72 @@
+#include "LoomLib/CameraAdjustFieldOfView.h"
+
+#include "Engine/Rendering/Camera.h"
+#include "Engine/SceneObject.h"
+#include "Engine/Screen.h"
+#include "Support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using LoomLib::CameraAdjustFieldOfView;
+
+namespace {
+
+class CameraAdjustFieldOfViewTest : public Tests::EngineFixture {
+protected:
+    void TearDown() override {
+        Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight);
+        EngineFixture::TearDown();
+    }
+    // A camera set up as given, then the fit added, as a scene object would be built.
+    static CameraAdjustFieldOfView* MakeCamera(bool orthographic, float sizeOrFov) {
+        auto* object = Engine::SceneObject::Create("Camera");
+        auto* camera = object->AddComponent<Engine::Camera>();
+        camera->SetOrthographic(orthographic);
+        if (orthographic)
+            camera->SetOrthographicSize(sizeOrFov);
+        else
+            camera->SetFieldOfView(sizeOrFov);
+        return object->AddComponent<CameraAdjustFieldOfView>();
+    }
+    static Engine::Camera* CameraOf(CameraAdjustFieldOfView* fit) {
+        return fit->GetComponent<Engine::Camera>();
+    }
+};
+
+} // namespace
+
+TEST_F(CameraAdjustFieldOfViewTest, PerspectiveWidensOnlyOnTallerScreens) {
+    Engine::Screen::SetResolution(1080, 2340);
+    CameraAdjustFieldOfView* fit = MakeCamera(false, 60);
+    const float factor = (2340.0f / 1080.0f) / (1334.0f / 750.0f);
+    EXPECT_NEAR(factor, 1.2182f, 1e-4f);
+    EXPECT_NEAR(CameraOf(fit)->FieldOfView(), 60 * factor, 1e-3f);
+
+    std::vector<std::string> heard;
+    fit->ObservableOnChangeScale().Subscribe(
+        [&](const float& v) { heard.push_back("scale " + std::to_string(v)); });
+    fit->ObservableOnChangeFov().Subscribe(
+        [&](const float& v) { heard.push_back("fov " + std::to_string(v)); });
+    fit->SetFovScale(0.5f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"scale " + std::to_string(factor * 0.5f),
+                                               "fov " + std::to_string(CameraOf(fit)->FieldOfView())}));
+    EXPECT_NEAR(CameraOf(fit)->FieldOfView(), 30 * factor, 1e-3f)
+        << "from the original view, not the fitted one";
+
+    Engine::Screen::SetResolution(1536, 2048);
+    EXPECT_FLOAT_EQ(CameraOf(MakeCamera(false, 60))->FieldOfView(), 60.0f) << "a wider screen keeps the view";
+}
+
+TEST_F(CameraAdjustFieldOfViewTest, OrthographicKeepsTheDesignWidthAndScalesFromThere) {
+    Engine::Screen::SetResolution(1080, 2340);
+    CameraAdjustFieldOfView* fit = MakeCamera(true, 10);
+    const float fitted = 10.0f * (750.0f / 1334.0f) / (1080.0f / 2340.0f);
+    EXPECT_NEAR(fitted, 12.18f, 0.01f);
+    EXPECT_NEAR(CameraOf(fit)->OrthographicSize(), fitted, 1e-4f);
+    fit->SetOrthographicScale(1.5f);
+    fit->SetOrthographicScale(2.0f);
+    EXPECT_NEAR(CameraOf(fit)->OrthographicSize(), fitted * 2, 1e-4f);
+}
