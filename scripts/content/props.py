@@ -33,6 +33,12 @@ def ledge(name, x, y, w, h=0.5, style="grass", rot=0.0, material=None):
                                     outlineColor="#7A4E25", outlineWidth=0.03), pos=(0, -h / 2)),
                  part("Grain", pline([(-w / 2 + 0.15, -h * 0.5), (w / 2 - 0.15, -h * 0.5)], 0.025, "#9C6532"))]
         kids += [part(f"Nail{i}", circle(0.035, "#6A4A30"), pos=(sx * (w / 2 - 0.12), -h / 2)) for i, sx in enumerate([-1, 1])]
+    elif style == "crate":
+        kids += [part("Box", rbox(w, h, 0.06, "#D9A066", gradient=True, gradientColor="#C0854A", outlineColor="#7A4E25",
+                                  outlineWidth=0.035), pos=(0, -h / 2)),
+                 part("Inner", rbox(w - 0.16, h - 0.16, 0.04, "#00000000", outlineColor="#9C6532", outlineWidth=0.03),
+                      pos=(0, -h / 2)),
+                 part("Brace", pline([(-w / 2 + 0.1, -h + 0.1), (w / 2 - 0.1, -0.1)], 0.07, "#9C6532"))]
     elif style == "ice":
         kids += [part("Ice", rbox(w, h, 0.1, "#DDF6FF", gradient=True, gradientColor="#9FDDF5", outlineColor="#5FB4D8",
                                   outlineWidth=0.03), pos=(0, -h / 2)),
@@ -216,12 +222,17 @@ def arrow_sign(name, x, y, direction=0, color="#FFFFFF"):
                            color, outlineColor=INK, outlineWidth=0.02), pos=(x, y), rot=direction)
 
 
-def tree(name, x, y, h=2.2, canopy=1.0):
+def tree(name, x, y, h=2.2, canopy=1.0, branch=-0.9):
+    """A tree by the wall whose branch reaches `branch` units sideways at the top."""
+    bx, by = branch, h - 0.25
     return obj(name, children=[
-        part("Trunk", rbox(0.28, h, 0.1, "#8A5A3A", outlineColor="#5E3C26", outlineWidth=0.025), pos=(0, h / 2)),
-        part("Canopy1", circle(canopy * 0.7, "#5DBB63"), pos=(-0.35 * canopy, h + 0.1)),
-        part("Canopy2", circle(canopy * 0.8, "#6CC96F"), pos=(0.3 * canopy, h + 0.3)),
-        part("Canopy3", circle(canopy * 0.6, "#7ED57E"), pos=(-0.05, h + 0.6 * canopy)),
+        part("Trunk", rbox(0.3, h, 0.12, "#8A5A3A", outlineColor="#5E3C26", outlineWidth=0.025), pos=(0, h / 2)),
+        part("Branch", pline([(0, h - 0.7), (bx * 0.6, by - 0.05), (bx, by)], 0.14, "#8A5A3A")),
+        part("Canopy1", circle(canopy * 0.75, "#5DBB63"), pos=(bx * 0.85, h + 0.25)),
+        part("Canopy2", circle(canopy * 0.85, "#6CC96F"), pos=(0.15, h + 0.45)),
+        part("Canopy3", circle(canopy * 0.6, "#7ED57E"), pos=(bx * 0.35, h + 0.85 * canopy)),
+        part("Leaf1", circle(canopy * 0.1, "#8FE08A"), pos=(bx * 0.6, h + 0.7)),
+        part("Leaf2", circle(canopy * 0.08, "#8FE08A"), pos=(0.3, h + 0.9)),
     ], pos=(x, y))
 
 

@@ -122,9 +122,9 @@ def stage3():
 def stage4():
     """Snack: the hungry Boy waits while the apple drops into a mug; a ramp rolls it to him instead."""
     kids = [
-        P.tree("Tree", 2.55, GROUND, h=5.3, canopy=1.1),
+        P.tree("Tree", 3.35, GROUND, h=6.6, canopy=1.1),
         nested("Props/Cup", "Cup", pos=(2.55, GROUND)),
-        nested("Items/Apple", "Apple", pos=(2.55, 1.6)),
+        nested("Items/Apple", "Apple", pos=(2.5, 1.4)),
         start(-2.4, GROUND),
     ]
     stroke = wline(3.2, 0.5, -1.7, -3.9)
@@ -136,7 +136,7 @@ def stage5():
     """Umbrella: a spiked ball drops on the Boy; a sloping roof from the wall to the low block sheds it."""
     kids = [
         P.ledge("Wall", -1.9, -1.3, 1.6, 3.3, style="stone"),
-        P.ledge("Block", 1.75, -3.35, 0.7, 1.25, style="wood"),
+        P.ledge("Block", 1.75, -3.35, 0.8, 1.25, style="crate"),
         start(0.3, GROUND),
         nested("Traps/SpikeBall", "SpikeBall", pos=(0.15, 4.0)),
     ]
@@ -152,7 +152,7 @@ def stage6():
         P.ledge("BankL", -2.6, -2.0, 2.4, 2.6, style="grass"),
         P.water("Pond", -1.2, 1.6, GROUND, -2.35),
         P.ledge("BankR", 2.85, -1.6, 1.8, 3.0, style="grass"),
-        P.pillar("SlidePost", 3.5, -0.45, -1.6, w=0.35, style="wood"),
+        P.pillar("SlidePost", 3.5, -0.45, -1.6, w=0.35, style="stone"),
         P.ice_slope("Slide", *top, *low, h=0.25),
         nested("Items/Apple", "Apple", pos=resting_on(top, low, 3.45, 0.27)),
         start(-2.5, -2.0),
