@@ -207,9 +207,8 @@ def tutorial_finger():
         part("Nail", rbox(0.09, 0.1, 0.04, "#FFF4EA", sortingOrder=70), pos=(-0.12, 0.24)),
         part("Cuff", rbox(0.56, 0.14, 0.06, "#5AB8FF", sortingOrder=70), pos=(0, -0.64)),
     ], rot=-18)
-    trail = part("Trail", pline([(-1.4, 0.4), (-0.6, -0.1), (0.4, -0.2), (1.3, 0.3)], 0.12, "#FF49D288", sortingOrder=69),
-                 pos=(0, -0.3))
     path = [[-1.4, 0.2], [-0.6, -0.3], [0.4, -0.4], [1.3, 0.1]]
+    trail = part("Trail", pline(path, 0.12, "#FF49D288", sortingOrder=69))
     tip = obj("Tip", [animation([track("Position", [key(0, path[0]), key(0.5, path[1]), key(1.0, path[2]),
                                                     key(1.5, path[3]), key(2.2, path[3])])])],
               [part("Touch", ring(0.14, 0.09, "#FFFFFFAA", sortingOrder=70)), obj("Pivot", children=[hand], pos=(0.16, -0.5))],
