@@ -17,7 +17,7 @@
 namespace Main {
 
 namespace {
-constexpr const char* kDefaultScene = "Demo";
+constexpr const char* kDefaultScene = "InGame";
 constexpr const char* kStageScene = "InGame";
 } // namespace
 
