@@ -115,28 +115,27 @@ def shape_rbox(w, h, radius, color, outline=None):
     return rbox(w, h, radius, color)
 
 
+def rising(name, x0, y0, x1, y1, phase, period, children, fade=False):
+    """Something that rises from (x0, y0) to (x1, y1) and starts again, `phase` (0..1) into its loop."""
+    lead = (1 - phase) * period
+    mid = [x0 + (x1 - x0) * phase, y0 + (y1 - y0) * phase]
+    pos = [key(0, mid), key(lead, [x1, y1]), key(lead + 0.001, [x0, y0]), key(period, mid)]
+    tracks = [track("Position", pos, interp="Linear")]
+    if fade:
+        tracks.append(track("Color", [{"time": 0, "color": f"#FFFFFF{int(255 * (1 - phase)):02X}"},
+                                      {"time": lead, "color": "#FFFFFF00"}, {"time": lead + 0.001, "color": "#FFFFFFFF"},
+                                      {"time": period, "color": f"#FFFFFF{int(255 * (1 - phase)):02X}"}], interp="Linear"))
+    return obj(name, [animation(tracks)], children, pos=mid)
+
+
 def face_drown():
-    def bubble(name, x, r, delay):
-        t = [key(0, [x, -0.15]), key(1.4, [x + 0.05, 0.85])]
-        return obj(name, [animation([track("Position", t, interp="Linear"),
-                                     track("Scale", [key(0, [0.4, 0.4, 1]), key(1.4, [1.2, 1.2, 1])], interp="Linear")])],
-                   [part("B", ring(r, r * 0.7, "#E6F6FF"))], pos=(x, -0.15)), delay
-    bubbles = []
-    for i, (x, rr) in enumerate([(0.1, 0.06), (-0.05, 0.045), (0.2, 0.04)]):
-        b, _ = bubble(f"Bubble{i + 1}", x, rr, 0)
-        bubbles.append(b)
-    # The three bubbles rise one after another: each starts at its own point in the loop.
-    for i, b in enumerate(bubbles):
-        off = i * 0.45
-        b["components"][0]["clip"]["tracks"] = [
-            track("Position", [key(0, [b["transform"]["position"][0], -0.15 + off * 0.7]),
-                               key(1.4 - off, [b["transform"]["position"][0] + 0.05, 0.85]),
-                               key(1.4 - off + 0.001, [b["transform"]["position"][0], -0.15]),
-                               key(1.4, [b["transform"]["position"][0], -0.15 + off * 0.7])], interp="Linear"),
-        ]
+    bubbles = [rising(f"Bubble{i + 1}", x, -0.1, x + 0.08, 0.95, phase, 1.5,
+                      [part("B", ring(rr, rr * 0.68, "#E6F6FF"))])
+               for i, (x, rr, phase) in enumerate([(0.42, 0.06, 0.0), (0.56, 0.045, 0.35), (0.36, 0.04, 0.7)])]
     return obj("Drown", [animation([track("Scale", [key(0, [1, 1, 1]), key(0.3, [1.08, 0.9, 1]), key(0.6, [1, 1, 1])],
                                           path="Mouth")])], [
-        part("Pale", arc(0.52, 0, 200, 340, "#8EC9FF55")),
+        part("ColdL", circle(0.085, "#8EC9FF88"), pos=(-0.31, -0.17)),
+        part("ColdR", circle(0.085, "#8EC9FF88"), pos=(0.31, -0.17)),
         part("WhiteL", circle(0.09, "#FFFFFF", outlineColor=INK, outlineWidth=0.02), pos=(-0.18, 0.0)),
         part("WhiteR", circle(0.09, "#FFFFFF", outlineColor=INK, outlineWidth=0.02), pos=(0.18, 0.0)),
         part("PupilL", circle(0.035, INK), pos=(-0.17, 0.02)),
@@ -162,8 +161,8 @@ def face_eating():
                                                       key(0.36, [1, 1, 1])], path="Mouth")])], [
         part("EyeL", arc(0.095, 0.055, 200, 340, INK), pos=(-0.18, 0.04)),
         part("EyeR", arc(0.095, 0.055, 200, 340, INK), pos=(0.18, 0.04)),
-        part("PuffL", circle(0.14, "#FFC2A8", outlineColor="#E89C86", outlineWidth=0.015), pos=(-0.3, -0.2)),
-        part("PuffR", circle(0.14, "#FFC2A8", outlineColor="#E89C86", outlineWidth=0.015), pos=(0.3, -0.2)),
+        part("PuffL", circle(0.15, "#FFD0B4"), pos=(-0.29, -0.2)),
+        part("PuffR", circle(0.15, "#FFD0B4"), pos=(0.29, -0.2)),
         part("BlushL", circle(0.07, "#FF8C8C99"), pos=(-0.3, -0.18)),
         part("BlushR", circle(0.07, "#FF8C8C99"), pos=(0.3, -0.18)),
         part("Mouth", ellipse(0.14, 0.08, MOUTH, outlineColor=INK, outlineWidth=0.018), pos=(0, -0.24)),
@@ -174,18 +173,11 @@ def face_eating():
 
 
 def face_charred():
-    def puff(name, x, r, off):
-        p0 = [x, 0.62 + off * 0.3]
-        return obj(name, [animation([
-            track("Position", [key(0, p0), key(1.6 - off, [x + 0.12, 1.1]), key(1.6 - off + 0.001, [x, 0.62]),
-                               key(1.6, p0)], interp="Linear"),
-            track("Color", [{"time": 0, "color": "#FFFFFFFF"}, {"time": 1.6 - off, "color": "#FFFFFF00"},
-                            {"time": 1.6 - off + 0.001, "color": "#FFFFFFFF"}, {"time": 1.6, "color": "#FFFFFFFF"}],
-                  interp="Linear"),
-        ])], [part("P", circle(r, "#8E8792CC"))], pos=p0)
+    def puff(name, x, r, phase):
+        return rising(name, x, 0.62, x + 0.12, 1.15, phase, 1.6, [part("P", circle(r, "#8E8792CC"))], fade=True)
     return obj("Charred", [animation([_blink(path="Eyes", period=2.0)])], [
         # Soot over the shirt and legs, the head, then the frizzled hair.
-        part("SootBody", rbox(0.82, 1.15, 0.3, "#2B2228B0"), pos=(0, -0.9)),
+        part("SootBody", rbox(0.8, 0.74, 0.3, "#2B2228A0"), pos=(0, -0.71)),
         part("Soot", circle(0.53, "#4E4349")),
         part("SootSpot1", circle(0.12, "#6A5E65"), pos=(-0.2, 0.22)),
         part("SootSpot2", circle(0.08, "#6A5E65"), pos=(0.28, -0.28)),
@@ -201,8 +193,8 @@ def face_charred():
         part("Mouth", ellipse(0.16, 0.09, "#1E181C"), pos=(0, -0.24),
              children=[part("Tooth", rbox(0.05, 0.035, 0.01, "#FFFFFF"), pos=(0.025, 0.02))]),
         puff("Smoke1", -0.2, 0.09, 0.0),
-        puff("Smoke2", 0.15, 0.11, 0.5),
-        puff("Smoke3", 0.0, 0.07, 1.0),
+        puff("Smoke2", 0.15, 0.11, 0.33),
+        puff("Smoke3", 0.0, 0.07, 0.66),
     ])
 
 

@@ -33,6 +33,8 @@ bool Program::Configure() {
     Engine::Application::SetDevelopmentBuild(_cl.dev || Engine::Application::IsDevelopmentBuild());
     // The game logs only in development builds; engine faults are written regardless.
     Engine::Debug::SetEnabled(Engine::Application::IsDevelopmentBuild());
+    // A stage scene played alone prepares this stage.
+    if (_cl.stage) LoomLib::Service::BuildStatusService::SetSingleSceneStageNo(*_cl.stage);
     Engine::Runtime::SetClockMode(_cl.headless ? Engine::ClockMode::Simulated : Engine::ClockMode::Wall);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "App/Core/Service/GameServiceLocator.h"
 #include "App/Game/Const/CollisionHitData.h"
 #include "App/Game/View/IPlayerHitDetectView.h"
+#include "App/Game/View/PlayerFaceView.h"
 #include "Engine/EnumTraits.h"
 #include "Engine/Input.h"
 #include "Engine/ObjectQuery.h"
@@ -75,6 +76,15 @@ void StagePlay::OnLocated() {
             })
             .AddTo(_subscriptions);
     }
+    _face = Engine::ObjectQuery::FindObjectOfType<App::Game::View::PlayerFaceView>();
+    NoteFace();
+}
+
+void StagePlay::NoteFace() {
+    auto* face = _face.Get();
+    if (!face) return;
+    std::string name(Engine::EnumName(face->CurFaceType()));
+    if (_faces.empty() || _faces.back() != name) _faces.push_back(std::move(name));
 }
 
 void StagePlay::OnStatus(int status) {
@@ -88,6 +98,7 @@ void StagePlay::OnStatus(int status) {
 }
 
 void StagePlay::Tick() {
+    NoteFace();
     if (!_ready || _strokeStarted || _stroke.empty()) return;
     if (Engine::Time::UnscaledTimeAsDouble() - _readyAt < kStrokeDelay) return;
     _strokeStarted = true;
@@ -106,6 +117,7 @@ std::string StagePlay::ReportJson() const {
     if (_finalStatus >= 0) result = std::string(Engine::EnumName(static_cast<Status>(_finalStatus)));
     report["result"] = result;
     report["touched"] = _touched;
+    report["faces"] = _faces;
     report["strokePoints"] = _stroke.size();
     report["seconds"] = Engine::Time::UnscaledTime();
     report["frames"] = Engine::Time::FrameCount();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Math/Vector2.h"
+#include "Engine/Ref.h"
 #include "Engine/Rx/CompositeDisposable.h"
 
 #include <memory>
@@ -10,6 +11,10 @@
 
 namespace App::Core::Controller {
 class IInGameController;
+}
+
+namespace App::Game::View {
+class PlayerFaceView;
 }
 
 namespace Main {
@@ -38,6 +43,8 @@ public:
 private:
     void OnLocated();
     void OnStatus(int status);
+    // The Boy's faces in the order shown, sampled once a frame.
+    void NoteFace();
 
     std::string _sceneName;
     int _stageNo;
@@ -47,6 +54,8 @@ private:
     std::uint64_t _locatedToken = 0;
     std::vector<std::string> _statuses;
     std::vector<std::string> _touched;
+    Engine::Ref<App::Game::View::PlayerFaceView> _face;
+    std::vector<std::string> _faces;
     bool _ready = false;
     bool _strokeStarted = false;
     int _finalStatus = -1;

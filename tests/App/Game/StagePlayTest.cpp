@@ -1,0 +1,189 @@
+// Plays every shipped stage in the real game binary, headless: the reference stroke clears it, a
+// stage left alone or only tapped keeps waiting, and the idle stroke (a short line far from the
+// action) loses it, with the stage's hazards reacting on the way.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using Strings = std::vector<std::string>;
+
+const std::string kContent = INKGUARD_CONTENT_DIR;
+// Top left, away from every stage's action.
+const char* const kIdleStroke = "60,1270 85,1270 110,1270 135,1270 160,1270";
+// One touch on the drawing surface that never becomes a line.
+const char* const kTap = "375,900";
+
+struct StageCase {
+    int no;
+    // What the idle stroke lets touch the Boy ("" when nothing hurts him: he only stays hungry).
+    std::vector<std::string> hazards;
+    // Faces the idle run must show, in this order (others may come between).
+    Strings idleFaces;
+    // Lost at once on a lethal trap, rather than at the check after five seconds.
+    bool lethal;
+    // The Boy starts hungry and the reference stroke brings him the food.
+    bool hungry;
+};
+
+const std::vector<StageCase> kStages = {
+    {1, {"Bomb (Trap)"}, {"Idle", "Charred"}, true, false},
+    {2, {"Spikes (Trap)"}, {"Idle", "Damage"}, true, false},
+    {3, {"Water (Trap)"}, {"Idle", "Drown"}, false, false},
+    {4, {}, {"HungryIdle"}, false, true},
+    {5, {"SpikeBall (Trap)"}, {"Idle", "Damage"}, true, false},
+    {6, {}, {"HungryIdle"}, false, true},
+    {7, {"Spikes (Trap)"}, {"HungryIdle", "Damage"}, true, true},
+    {8, {"Water (Trap)", "Bomb (Trap)"}, {"Idle", "Drown", "Charred"}, true, false},
+};
+
+void PrintTo(const StageCase& c, std::ostream* os) {
+    *os << "Stage" << c.no;
+}
+
+struct Play {
+    int exitCode = -1;
+    std::string output;
+    json report;
+};
+
+Play PlayStage(int stageNo, const std::string& extra) {
+    std::string command = std::string(INKGUARD_BINARY) + " --headless --scene InGame --stage " +
+                          std::to_string(stageNo) + " --report json " + extra + " 2>&1";
+    Play play;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return play;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        play.output.append(buffer.data(), n);
+    int status = ::pclose(pipe);
+    play.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // The report is the last line; log lines may come before it.
+    std::string last;
+    std::istringstream lines(play.output);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) last = line;
+    play.report = json::parse(last, nullptr, false);
+    return play;
+}
+
+Strings Get(const json& report, const char* key) {
+    if (!report.is_object() || !report.contains(key) || !report[key].is_array()) return {};
+    return report[key].get<Strings>();
+}
+
+bool Contains(const Strings& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// `wanted` appears in `list` in order, possibly with other entries between.
+bool InOrder(const Strings& list, const Strings& wanted) {
+    auto it = list.begin();
+    for (const auto& w : wanted) {
+        it = std::find(it, list.end(), w);
+        if (it == list.end()) return false;
+        ++it;
+    }
+    return true;
+}
+
+std::string SolutionArg(int stageNo) {
+    return "--stroke @" + kContent + "/Solutions/Stage" + std::to_string(stageNo) + ".json";
+}
+
+class StagePlayTest : public testing::TestWithParam<StageCase> {};
+
+} // namespace
+
+TEST(StagePlay, EveryShippedStageHasATemplateASolutionAndACase) {
+    std::ifstream in(kContent + "/stage.json");
+    ASSERT_TRUE(in) << "no shipped stage list";
+    json list = json::parse(in, nullptr, false);
+    ASSERT_TRUE(list.is_object() && list["StageList"].is_array());
+    std::set<int> shipped, cased;
+    for (const auto& stage : list["StageList"]) {
+        EXPECT_EQ(stage.value("GameType", ""), "InGame");
+        int no = stage.value("StageFrameNo", 0);
+        shipped.insert(no);
+        EXPECT_TRUE(std::ifstream(kContent + "/Stage/Stage" + std::to_string(no) + ".json")) << no;
+        EXPECT_TRUE(std::ifstream(kContent + "/Solutions/Stage" + std::to_string(no) + ".json")) << no;
+    }
+    for (const auto& c : kStages)
+        cased.insert(c.no);
+    EXPECT_GE(shipped.size(), 8u);
+    EXPECT_EQ(shipped, cased) << "every shipped stage is played below";
+}
+
+TEST_P(StagePlayTest, TheReferenceStrokeClearsIt) {
+    const StageCase& c = GetParam();
+    Play play = PlayStage(c.no, SolutionArg(c.no));
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    EXPECT_EQ(Get(play.report, "statuses"), (Strings{"Title", "PlayStart", "Playing", "WillClear", "Clear"}))
+        << play.output;
+    EXPECT_EQ(play.report.value("result", ""), "Clear");
+    Strings touched = Get(play.report, "touched");
+    for (const auto& t : touched)
+        EXPECT_EQ(t.find("(Trap)"), std::string::npos) << "the line kept " << t << " off the Boy";
+    Strings faces = Get(play.report, "faces");
+    if (c.hungry) {
+        EXPECT_TRUE(Contains(touched, "Apple (Item)")) << play.output;
+        EXPECT_TRUE(InOrder(faces, {"HungryIdle", "Eating"})) << play.output;
+    } else {
+        EXPECT_TRUE(InOrder(faces, {"Idle", "Clear"})) << play.output;
+    }
+}
+
+TEST_P(StagePlayTest, WithoutALineTheStageKeepsWaiting) {
+    const StageCase& c = GetParam();
+    // Longer than the check would take once play had started.
+    for (const char* stroke : {"", kTap}) {
+        std::string extra = std::string("--seconds 7") + (*stroke ? std::string(" --stroke ") + stroke : "");
+        Play play = PlayStage(c.no, extra);
+        ASSERT_EQ(play.exitCode, 0) << play.output;
+        Strings expected = *stroke ? Strings{"Title", "PlayStart", "Playing"} : Strings{"Title"};
+        EXPECT_EQ(Get(play.report, "statuses"), expected)
+            << (*stroke ? "tap: " : "untouched: ") << play.output;
+        EXPECT_EQ(play.report.value("result", ""), "None");
+        EXPECT_TRUE(Get(play.report, "touched").empty()) << "nothing moved: " << play.output;
+    }
+}
+
+TEST_P(StagePlayTest, TheIdleStrokeLosesIt) {
+    const StageCase& c = GetParam();
+    Play play = PlayStage(c.no, std::string("--stroke \"") + kIdleStroke + "\"");
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    EXPECT_EQ(Get(play.report, "statuses"),
+              (Strings{"Title", "PlayStart", "Playing", "WillGameOver", "GameOver"}))
+        << play.output;
+    EXPECT_EQ(play.report.value("result", ""), "GameOver");
+    Strings touched = Get(play.report, "touched");
+    for (const auto& hazard : c.hazards)
+        EXPECT_TRUE(Contains(touched, hazard)) << hazard << " reached the Boy: " << play.output;
+    Strings faces = Get(play.report, "faces");
+    EXPECT_TRUE(InOrder(faces, c.idleFaces)) << play.output;
+    EXPECT_FALSE(Contains(faces, "Eating")) << "the food stays out of reach: " << play.output;
+    // The run ends one second after the final status; the check fires five seconds after play starts.
+    double seconds = play.report.value("seconds", 0.0);
+    if (c.lethal)
+        EXPECT_LT(seconds, 5.0) << "lost at once on the trap";
+    else
+        EXPECT_GT(seconds, 6.0) << "lost at the check";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, StagePlayTest, testing::ValuesIn(kStages),
+                         [](const testing::TestParamInfo<StageCase>& info) {
+                             return "Stage" + std::to_string(info.param.no);
+                         });
