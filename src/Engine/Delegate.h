@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -9,8 +10,9 @@ namespace Engine {
 
 template <class Signature> class Delegate;
 
-// Multicast callback list. Handlers added or removed while it is invoked take effect on the next
-// invocation; an empty delegate does nothing.
+// Multicast callback list. A handler added while the delegate is invoked runs from the next
+// invocation on; a handler removed meanwhile is not called again. An empty delegate does nothing.
+// Invoking allocates nothing.
 template <class... Args> class Delegate<void(Args...)> {
 public:
     using Handler = std::function<void(Args...)>;
@@ -19,38 +21,64 @@ public:
     Token operator+=(Handler handler) {
         if (!handler) return 0;
         Token token = ++_nextToken;
-        _handlers.push_back({token, std::move(handler)});
+        _handlers.push_back({token, std::make_shared<Handler>(std::move(handler))});
         return token;
     }
     void operator-=(Token token) {
         for (auto it = _handlers.begin(); it != _handlers.end(); ++it) {
-            if (it->token == token) {
+            if (it->token != token) continue;
+            if (_depth > 0) {
+                it->handler = nullptr;
+                _dirty = true;
+            } else {
                 _handlers.erase(it);
-                return;
             }
+            return;
         }
     }
 
     void Invoke(Args... args) const {
         if (_handlers.empty()) return;
-        // A copy keeps the loop valid when a handler changes the list.
-        auto snapshot = _handlers;
-        for (auto& entry : snapshot)
-            entry.handler(args...);
+        ++_depth;
+        const std::size_t count = _handlers.size();
+        for (std::size_t i = 0; i < count && i < _handlers.size(); ++i) {
+            // A copy of the pointer keeps the handler alive if it removes itself while running.
+            std::shared_ptr<Handler> handler = _handlers[i].handler;
+            if (handler) (*handler)(args...);
+        }
+        if (--_depth == 0 && _dirty) {
+            std::erase_if(_handlers, [](const Entry& e) { return !e.handler; });
+            _dirty = false;
+        }
     }
     void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
 
-    void Clear() { _handlers.clear(); }
-    bool Empty() const { return _handlers.empty(); }
-    std::size_t Count() const { return _handlers.size(); }
-    explicit operator bool() const { return !_handlers.empty(); }
+    void Clear() {
+        if (_depth > 0) {
+            for (auto& e : _handlers)
+                e.handler = nullptr;
+            _dirty = true;
+        } else {
+            _handlers.clear();
+        }
+    }
+    bool Empty() const { return Count() == 0; }
+    std::size_t Count() const {
+        std::size_t n = 0;
+        for (auto& e : _handlers)
+            if (e.handler) ++n;
+        return n;
+    }
+    explicit operator bool() const { return !Empty(); }
 
 private:
     struct Entry {
         Token token;
-        Handler handler;
+        std::shared_ptr<Handler> handler;
     };
-    std::vector<Entry> _handlers;
+    mutable std::vector<Entry> _handlers;
+    mutable int _depth = 0;
+    mutable bool _dirty = false;
     Token _nextToken = 0;
 };
 

@@ -305,7 +305,8 @@ void Runtime::RunFrames(int count) {
 }
 
 void Runtime::RunSeconds(float seconds) {
-    double end = Time::UnscaledTimeAsDouble() + seconds - 1e-9;
+    // Seconds arrive as floats: allow for their rounding, not for a whole frame.
+    double end = Time::UnscaledTimeAsDouble() + seconds - 1e-5;
     while (Time::UnscaledTimeAsDouble() < end && !Application::IsQuitRequested())
         RunFrame();
 }

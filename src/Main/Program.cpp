@@ -17,8 +17,8 @@
 namespace Main {
 
 namespace {
-constexpr const char* kDefaultScene = "Demo";
-constexpr const char* kStageScene = "InGame";
+// Until the boot chain exists, the program opens the stage scene (stage 1, or --stage N).
+constexpr const char* kDefaultScene = "InGame";
 } // namespace
 
 bool Program::Configure() {
@@ -62,7 +62,7 @@ bool Program::LoadFirstScene() {
             }
             stroke = std::move(*parsed);
         }
-        std::string scene = _cl.scene.empty() ? kStageScene : _cl.scene;
+        std::string scene = _cl.scene.empty() ? kDefaultScene : _cl.scene;
         _stagePlay = std::make_unique<StagePlay>(scene, _cl.stage.value_or(1), std::move(stroke));
         if (!_stagePlay->Start()) {
             std::fprintf(stderr, "inkguard: scene '%s' does not exist\n", scene.c_str());

@@ -5,7 +5,7 @@
 #include "Engine/SceneObject.h"
 #include "Engine/Services/HapticService.h"
 #include "LoomLib/Helper/VibeHelper.h"
-#include "Support/PrefsFixture.h"
+#include "Support/HapticFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,31 +21,7 @@ using kType = HapTicWithDuration::kType;
 
 namespace {
 
-class HapTicWithDurationTest : public Tests::PrefsFixture {
-protected:
-    void SetUp() override {
-        PrefsFixture::SetUp();
-        VibeHelper::ResetInstanceForTests();
-        HapticService::ResetCounts();
-        _parent = Engine::SceneObject::Create("Parent");
-    }
-    void TearDown() override {
-        VibeHelper::ResetInstanceForTests();
-        HapticService::ResetCounts();
-        PrefsFixture::TearDown();
-    }
-    // The request count after each of `frames` frames.
-    static std::vector<int> CountsOverFrames(int frames) {
-        std::vector<int> counts;
-        for (int i = 0; i < frames; ++i) {
-            Runtime::RunFrame();
-            counts.push_back(HapticService::RequestCount());
-        }
-        return counts;
-    }
-
-    Engine::SceneObject* _parent = nullptr;
-};
+class HapTicWithDurationTest : public Tests::HapticFixture {};
 
 TEST_F(HapTicWithDurationTest, DurationRequestsEveryFrameUntilItHasPassed) {
     Engine::Application::SetTargetFrameRate(50); // 0.02 s frames

@@ -5,7 +5,7 @@
 #include "Engine/SceneObject.h"
 #include "Engine/Services/HapticService.h"
 #include "LoomLib/Helper/VibeHelper.h"
-#include "Support/PrefsFixture.h"
+#include "Support/HapticFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,31 +19,7 @@ using kType = HapTicWithInterval::kType;
 
 namespace {
 
-class HapTicWithIntervalTest : public Tests::PrefsFixture {
-protected:
-    void SetUp() override {
-        PrefsFixture::SetUp();
-        VibeHelper::ResetInstanceForTests();
-        HapticService::ResetCounts();
-        _parent = Engine::SceneObject::Create("Parent");
-    }
-    void TearDown() override {
-        VibeHelper::ResetInstanceForTests();
-        HapticService::ResetCounts();
-        PrefsFixture::TearDown();
-    }
-    // The request count after each of `frames` frames.
-    static std::vector<int> CountsOverFrames(int frames) {
-        std::vector<int> counts;
-        for (int i = 0; i < frames; ++i) {
-            Runtime::RunFrame();
-            counts.push_back(HapticService::RequestCount());
-        }
-        return counts;
-    }
-
-    Engine::SceneObject* _parent = nullptr;
-};
+class HapTicWithIntervalTest : public Tests::HapticFixture {};
 
 TEST_F(HapTicWithIntervalTest, IntervalRestartsFromZeroAfterEachRequest) {
     Engine::Application::SetTargetFrameRate(4); // 0.25 s frames
