@@ -48,7 +48,7 @@ def mood_blue():
     return obj("Blue", children=[
         sun("Sun", (2.3, 5.2), 0.62, "#FFE98A", "#FFFFFF66", rays="#FFF1B8"),
         cloud("Cloud1", (-2.3, 5.3), 1.0),
-        cloud("Cloud2", (1.2, 3.4), 0.8, drift=-0.4),
+        cloud("Cloud2", (2.6, 2.9), 0.8, drift=-0.4),
         cloud("Cloud3", (-2.7, 2.3), 0.6, drift=0.3),
         part("Bird1", pline([(-0.14, 0.05), (0, -0.02), (0.14, 0.05)], 0.035, "#4A6A8A99", sortingOrder=BACK + 4),
              pos=(-0.6, 4.4)),
