@@ -258,18 +258,19 @@ def art():
 
 
 def boy():
-    s = ART_SCALE
+    # Colliders in world units: the art is 0.8 of RenderDemo's Boy, soles 0.59 below the origin.
     return obj("Boy", [
         comp("Rigidbody2D", bodyType="Dynamic", mass=1, freezeRotation=True, angularDrag=0.05),
-        comp("CapsuleCollider2D", size=[0.62 * s / 0.8, 0.86 * s / 0.8], offset=[0, -0.16 * s / 0.8]),
+        comp("CapsuleCollider2D", size=[0.62, 0.86], offset=[0, -0.16]),
         comp("PlayerHitDetect2DView", _rigidbody="."),
         comp("PlayerPlayStart2DView", _rigidbody=".", _Mass=1, _hideObjects=["Art/Alert"]),
         comp("PlayerIdleView", _playerFaceView="Art/Head"),
         comp("PlayerClearView", _faceView="Art/Head"),
+        # Only the head stops colliding: the body still stands where he fell.
         comp("PlayerDead2DView", _needDisableColliders=["HeadHit"], _DeadSe="BoyDead", _faceView="Art/Head"),
         comp("PlayerHitEffectView", _ClashParticleTemplates=["Particles/Clash"],
              _ExplosionParticleTemplates=["Particles/Explosion"], _BloodParticleTemplates=["Particles/Blood"]),
     ], [
-        obj("HeadHit", [comp("CircleCollider2D", radius=0.43 * s / 0.8)], pos=(0, 0.46 * s / 0.8)),
+        obj("HeadHit", [comp("CircleCollider2D", radius=0.43)], pos=(0, 0.46)),
         art(),
     ], tag="Player")

@@ -173,9 +173,6 @@ def _dump(v, indent, width=110):
             return "[\n" + "\n".join(pad + ln for ln in lines) + "\n" + " " * indent + "]"
         items = [pad + _dump(x, indent + 2, width) for x in v]
         return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
-    items = [pad + json.dumps(k) + ": " + _dump(x, indent + 2 + len(k) + 4, width).lstrip()
-             for k, x in v.items()]
-    # Nested values were laid out for their own column; re-dump them at the item's indent.
     items = []
     for k, x in v.items():
         head = pad + json.dumps(k) + ": "

@@ -3,7 +3,7 @@ in-game overlay, effects and the composition root."""
 
 import math
 
-from kit import (HALF_H, HALF_W, INK, animation, arc, box, circle, comp, ellipse, key, nested, obj, part, pline,
+from kit import (INK, animation, arc, box, circle, comp, ellipse, key, nested, obj, part, pline,
                  poly, rbox, ring, star, track)
 from particles import confetti
 

@@ -1,6 +1,6 @@
 """The stages, in play order, with their reference strokes."""
 
-from kit import INK, circle, comp, ellipse, nested, obj, part, pline, rbox, to_world
+from kit import comp, nested, obj, part, pline, rbox, to_world
 import props as P
 
 GROUND = -4.6
