@@ -237,10 +237,14 @@ def art():
                                                    pos=(0, -0.24))])
     return obj("Art", [comp("PlayerBodyView", _rigidbody=".",
                             _PhysicsMaterialList=["Physics/PlayerLow", "Physics/PlayerMiddle", "Physics/PlayerHigh"]),
-                       animation([track("Position", [key(0, [0, 0.55]), key(0.7, [0, 0.59]), key(1.4, [0, 0.55])],
-                                        path="Head"),
-                                  track("Position", [key(0, [0, 0]), key(0.7, [0, 0.02]), key(1.4, [0, 0])],
-                                        path="Body")])], [
+                       # Breathing, started at a random point of its cycle so Boys side by side differ.
+                       comp("Animator", defaultState="Idle", parameters=[{"name": "IdleOffset"}], states=[{
+                           "name": "Idle", "cycleOffsetParameter": "IdleOffset", "behaviours": ["IdleCycleSetter"],
+                           "clip": {"tracks": [
+                               track("Position", [key(0, [0, 0.55]), key(0.7, [0, 0.59]), key(1.4, [0, 0.55])],
+                                     path="Head"),
+                               track("Position", [key(0, [0, 0]), key(0.7, [0, 0.02]), key(1.4, [0, 0])],
+                                     path="Body")]}}])], [
         arm("ArmL", -0.42, -14),
         arm("ArmR", 0.42, 14),
         part("LegL", rbox(0.2, 0.42, 0.09, INK), pos=(-0.16, -0.52)),

@@ -202,15 +202,16 @@ def cup_template():
     ])
 
 
-def balloon(name, hand_x, hand_y, color="#FF6F8A", at=None):
-    """A balloon the Boy hangs from; let go when play starts, it floats away and he drops."""
-    bx, by = hand_x + 0.35, hand_y + 1.75
+def balloon(name, hand_x, hand_y, color="#FF6F8A", at=None, side=1):
+    """A balloon the Boy hangs from; let go when play starts, it floats away and he drops. `side`: -1
+    when it is held in his left hand."""
+    bx, by = hand_x + 0.35 * side, hand_y + 1.75 + (0.25 if side < 0 else 0.0)
     return obj(name, [
         # No collider: it never pushes the Boy or the line; it only rises.
         comp("Rigidbody2D", bodyType="Dynamic", mass=0.1, gravityScale=-0.25, angularDrag=1.0),
         comp("StageBodyReleaseView", _rigidbody=at or name),
     ], [
-        part("String", pline([(hand_x - bx, hand_y - by), (-0.12, -0.9), (0.0, -0.5)], 0.025, "#6A6070")),
+        part("String", pline([(hand_x - bx, hand_y - by), (-0.12 * side, -0.9), (0.0, -0.5)], 0.025, "#6A6070")),
         part("Knot", poly([(-0.06, -0.5), (0.06, -0.5), (0.0, -0.42)], color)),
         part("Skin", ellipse(0.72, 0.86, color, outlineColor="#00000033", outlineWidth=0.02)),
         part("Shine", ellipse(0.14, 0.26, "#FFFFFFAA"), pos=(-0.17, 0.14), rot=-25),

@@ -48,7 +48,7 @@ def mood_blue():
     return obj("Blue", children=[
         sun("Sun", (2.3, 5.2), 0.62, "#FFE98A", "#FFFFFF66", rays="#FFF1B8"),
         cloud("Cloud1", (-2.3, 5.3), 1.0),
-        cloud("Cloud2", (1.2, 3.4), 0.8, drift=-0.4),
+        cloud("Cloud2", (2.6, 2.9), 0.8, drift=-0.4),
         cloud("Cloud3", (-2.7, 2.3), 0.6, drift=0.3),
         part("Bird1", pline([(-0.14, 0.05), (0, -0.02), (0.14, 0.05)], 0.035, "#4A6A8A99", sortingOrder=BACK + 4),
              pos=(-0.6, 4.4)),
@@ -207,9 +207,8 @@ def tutorial_finger():
         part("Nail", rbox(0.09, 0.1, 0.04, "#FFF4EA", sortingOrder=70), pos=(-0.12, 0.24)),
         part("Cuff", rbox(0.56, 0.14, 0.06, "#5AB8FF", sortingOrder=70), pos=(0, -0.64)),
     ], rot=-18)
-    trail = part("Trail", pline([(-1.4, 0.4), (-0.6, -0.1), (0.4, -0.2), (1.3, 0.3)], 0.12, "#FF49D288", sortingOrder=69),
-                 pos=(0, -0.3))
     path = [[-1.4, 0.2], [-0.6, -0.3], [0.4, -0.4], [1.3, 0.1]]
+    trail = part("Trail", pline(path, 0.12, "#FF49D288", sortingOrder=69))
     tip = obj("Tip", [animation([track("Position", [key(0, path[0]), key(0.5, path[1]), key(1.0, path[2]),
                                                     key(1.5, path[3]), key(2.2, path[3])])])],
               [part("Touch", ring(0.14, 0.09, "#FFFFFFAA", sortingOrder=70)), obj("Pivot", children=[hand], pos=(0.16, -0.5))],

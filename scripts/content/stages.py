@@ -75,10 +75,11 @@ def on_slope(top, low, x, lift=0.06):
 HAND = (0.38, -0.3)  # the Boy's right hand from his origin
 
 
-def hanging(boy_x, boy_y, color="#FF6F8A"):
-    """The Boy held in the air by a balloon, and his start marker."""
+def hanging(boy_x, boy_y, color="#FF6F8A", side=1):
+    """The Boy held in the air by a balloon, and his start marker. A hungry Boy holds it in his left
+    hand (side -1), clear of his thought bubble."""
     return [start(boy_x, boy_y - BOY_HALF),
-            P.balloon("Balloon", boy_x + HAND[0], boy_y + HAND[1], color=color)]
+            P.balloon("Balloon", boy_x + HAND[0] * side, boy_y + HAND[1], color=color, side=side)]
 
 
 def resting_on(top, low, x, radius):
@@ -171,7 +172,7 @@ def stage7():
         P.ice_slope("Slide", *top, *low, h=0.4),
         P.spikes("Spikes", 0.1, GROUND, 8),
         nested("Items/Apple", "Apple", pos=resting_on(top, low, 3.4, 0.27)),
-        *hanging(-0.3, 0.9, color="#FFCE3A"),
+        *hanging(-0.3, 0.9, color="#FFCE3A", side=-1),
     ]
     stroke = wline(2.35, -1.43, -2.3, -1.68)
     return dict(no=7, location=3, stage=stage(7, kids, stroke), stroke=stroke,
