@@ -64,3 +64,10 @@ TEST(Program, WithoutADisplaySaysSoUnlessHeadless) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("no display available"), std::string::npos) << run.output;
 }
+
+TEST(Program, AnInvisibleFallbackWindowIsRefused) {
+    // With no display and no driver asked for, SDL falls back to a window nobody sees.
+    ProgramRun run = Inkguard("--frames 2", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY ");
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("no display available; run with --headless"), std::string::npos) << run.output;
+}

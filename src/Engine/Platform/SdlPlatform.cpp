@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace Engine::Platform {
 
@@ -61,6 +63,15 @@ bool SdlPlatform::Initialize(int width, int height, const std::string& title) {
         return false;
     }
     _sdlStarted = true;
+    // Without a display SDL falls back to its offscreen driver, which shows nobody anything; only
+    // accept such a driver when it was asked for (tests ask for "dummy").
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
+        Debug::ForceError("SdlPlatform: no display available; run with --headless to render offscreen");
+        Shutdown();
+        return false;
+    }
     int w = width, h = height;
     InitialWindowSize(width, height, w, h);
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
