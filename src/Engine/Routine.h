@@ -102,6 +102,8 @@ struct WaitForFixedUpdate {
     void await_resume() const noexcept {}
 };
 
+// NOTE: GCC 12 can destroy a co_await temporary's captures twice; capture references or plain
+// values here, not owners such as shared_ptr (a Task is awaited directly instead).
 struct WaitUntil {
     std::function<bool()> predicate;
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Debug.h"
+#include "Engine/Routine.h"
 #include "Engine/Runtime.h"
 
 #include <coroutine>
@@ -13,8 +14,8 @@
 namespace Engine {
 
 // Work that finishes later with a value: a coroutine that co_returns it, or the task of a
-// TaskCompletionSource completed by a callback. Awaiting coroutines resume on the main thread in
-// the next frame's services stage; routines wait for one with WaitUntil([t] { return t.IsDone(); }).
+// TaskCompletionSource completed by a callback. Awaiting tasks resume on the main thread in the next
+// frame's services stage; an awaiting routine resumes from the frame loop once the result is there.
 template <class T> class Task {
 public:
     struct State {
@@ -59,6 +60,11 @@ public:
 
     bool await_ready() const noexcept { return IsDone(); }
     void await_suspend(std::coroutine_handle<> h) const { _state->continuation = h; }
+    // Routines stay with the routine runner, which polls for the result.
+    void await_suspend(Routine::Handle h) const {
+        h.promise().wait = Routine::WaitKind::Until;
+        h.promise().until = [state = _state] { return state->value.has_value(); };
+    }
     T await_resume() const { return *_state->value; }
 
 private:

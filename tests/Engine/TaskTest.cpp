@@ -44,10 +44,7 @@ TEST_F(TaskTest, ARoutineWaitsForATask) {
     TaskCompletionSource<std::string> choice;
     std::string got;
     SceneObject::Create("H")->AddComponent<Host>()->StartRoutine(
-        [](Task<std::string> t, std::string& out) -> Routine {
-            co_await WaitUntil([t] { return t.IsDone(); });
-            out = t.Result();
-        }(choice.GetTask(), got));
+        [](Task<std::string> t, std::string& out) -> Routine { out = co_await t; }(choice.GetTask(), got));
     Runtime::RunFrames(3);
     EXPECT_TRUE(got.empty());
     choice.SetResult("accept");
