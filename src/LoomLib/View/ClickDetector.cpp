@@ -1,0 +1,5 @@
+#include "LoomLib/View/ClickDetector.h"
+
+#include "Engine/ComponentRegistry.h"
+
+INKGUARD_REGISTER_COMPONENT(LoomLib::View::ClickDetector);
