@@ -1,4 +1,5 @@
 #include "Engine/Physics2D/PolygonDecomposer.h"
+#include "Support/DrawnLineOutline.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,27 +10,7 @@ using namespace Engine;
 
 namespace {
 
-// The collider outline of a drawn line, as the line view builds it from the line's mesh: per box the
-// corners A0 A1 A1 B1 B1 A0 going along, then A1 B1 A1 B1 A1 A0 per box coming back.
-std::vector<Vector2> DrawnLineOutline(const std::vector<Vector2>& points, float width) {
-    const std::size_t n = points.size();
-    std::vector<Vector2> a(n), b(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        Vector2 sum = (i > 0 ? points[i] - points[i - 1] : Vector2()) +
-                      (i + 1 < n ? points[i + 1] - points[i] : Vector2());
-        float m = sum.Magnitude();
-        Vector2 dir = m > 0.00001f ? sum / m : Vector2();
-        Vector2 off = Vector2(-dir.y, dir.x) * width * 0.5f;
-        a[i] = points[i] - off;
-        b[i] = points[i] + off;
-    }
-    std::vector<Vector2> outline;
-    for (std::size_t i = 1; i < n; ++i)
-        outline.insert(outline.end(), {a[i - 1], a[i], a[i], b[i], b[i], a[i - 1]});
-    for (std::size_t i = n - 1; i >= 1; --i)
-        outline.insert(outline.end(), {a[i], b[i], a[i], b[i], a[i], a[i - 1]});
-    return outline;
-}
+using Tests::DrawnLineOutline;
 
 // A wavy stroke with a loop in it, points about 0.05 apart as the line presenter accepts them.
 std::vector<Vector2> Stroke(int count) {

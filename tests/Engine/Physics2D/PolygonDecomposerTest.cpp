@@ -1,6 +1,7 @@
 #include "Engine/Physics2D/PolygonDecomposer.h"
 #include "Engine/Debug.h"
 #include "Engine/Math/Mathf.h"
+#include "Support/DrawnLineOutline.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 using namespace Engine;
 
 namespace {
+
+using Tests::DrawnLineOutline;
 
 using Paths = std::vector<std::vector<Vector2>>;
 
@@ -45,29 +48,6 @@ bool Covers(const std::vector<ConvexPiece>& pieces, Vector2 p) {
         if (inside) return true;
     }
     return false;
-}
-
-// The closed outline the drawn line hands to its polygon collider: per box the corners A0 A1 A1 B1 B1 A0
-// going along, then A1 B1 A1 B1 A1 A0 per box coming back.
-std::vector<Vector2> DrawnLineOutline(const std::vector<Vector2>& points, float width) {
-    const std::size_t n = points.size();
-    std::vector<Vector2> a(n), b(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        Vector2 in = i > 0 ? points[i] - points[i - 1] : Vector2();
-        Vector2 out = i + 1 < n ? points[i + 1] - points[i] : Vector2();
-        Vector2 sum = in + out;
-        float m = sum.Magnitude();
-        Vector2 dir = m > 0.00001f ? sum / m : Vector2();
-        Vector2 off = Vector2(-dir.y, dir.x) * width * 0.5f;
-        a[i] = points[i] - off;
-        b[i] = points[i] + off;
-    }
-    std::vector<Vector2> outline;
-    for (std::size_t i = 1; i < n; ++i)
-        outline.insert(outline.end(), {a[i - 1], a[i], a[i], b[i], b[i], a[i - 1]});
-    for (std::size_t i = n - 1; i >= 1; --i)
-        outline.insert(outline.end(), {a[i], b[i], a[i], b[i], a[i], a[i - 1]});
-    return outline;
 }
 
 // Hands every piece to Box2D the way a collider does. An invalid piece aborts the test binary.
