@@ -4,7 +4,9 @@
 #include "Engine/Content/Resources.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/Detail/Lifetime.h"
 #include "Engine/Scene/Detail/SceneManagerData.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <algorithm>
 
@@ -29,6 +31,58 @@ SceneManager::Data& SceneManager::State() {
     static Data data;
     return data;
 }
+
+SceneManager::Data::SceneEntry* SceneManager::Data::Find(int handle) {
+    if (handle == 0) return nullptr;
+    if (kept && kept->handle == handle) return kept.get();
+    for (auto& s : scenes)
+        if (s->handle == handle) return s.get();
+    return nullptr;
+}
+
+SceneManager::Data::SceneEntry& SceneManager::Data::NewScene(std::string name, std::string path) {
+    auto entry = std::make_unique<SceneEntry>();
+    entry->handle = nextHandle++;
+    entry->name = std::move(name);
+    entry->path = std::move(path);
+    scenes.push_back(std::move(entry));
+    return *scenes.back();
+}
+
+SceneManager::Data::SceneEntry& SceneManager::Data::EnsureDefaultScene() {
+    for (auto& s : scenes)
+        if (s->loaded && !s->unloading) {
+            if (activeHandle == 0) activeHandle = s->handle;
+            return *s;
+        }
+    SceneEntry& entry = NewScene("Untitled", "");
+    entry.loaded = true;
+    activeHandle = entry.handle;
+    return entry;
+}
+
+SceneManager::Data::SceneEntry& SceneManager::Data::Kept() {
+    if (!kept) {
+        kept = std::make_unique<SceneEntry>();
+        kept->handle = nextHandle++;
+        kept->name = "DontDestroyOnLoad";
+        kept->loaded = true;
+    }
+    return *kept;
+}
+
+namespace {
+[[maybe_unused]] const bool g_hooked = [] {
+    Runtime::Hook(FrameStage::SceneLoads) += [] { SceneManager::ProcessPendingLoads(); };
+    Runtime::Hook(FrameStage::SceneUnloads) += [] { SceneManager::ProcessPendingUnloads(); };
+    Runtime::Hook(FrameStage::ResetScenes) += [] { SceneManager::Reset(); };
+    return true;
+}();
+
+bool Holds(const std::vector<std::unique_ptr<SceneObject>>& roots, const SceneObject* object) {
+    return std::any_of(roots.begin(), roots.end(), [&](auto& p) { return p.get() == object; });
+}
+} // namespace
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
@@ -106,7 +160,7 @@ void SceneManager::DontDestroyOnLoad(SceneObject* object) {
     while (object->Parent())
         object = object->Parent();
     auto& kept = State().Kept();
-    if (object->_sceneHandle == kept.handle) return;
+    if (object->GetScene().Handle() == kept.handle) return;
     object->Reparent(nullptr, kept.handle);
 }
 
@@ -137,14 +191,8 @@ void UnloadNow(SceneManager::Data& data, int handle) {
     // Roots may be added or removed by OnDestroy callbacks; take them one at a time.
     while (!(*it)->roots.empty()) {
         SceneObject* root = (*it)->roots.front().get();
-        SceneBuilder::TearDown(root);
-        auto& roots = (*it)->roots;
-        auto r = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == root; });
-        if (r != roots.end()) {
-            std::unique_ptr<SceneObject> owned = std::move(*r);
-            roots.erase(r);
-            owned.reset();
-        }
+        Lifetime::TearDown(root);
+        if (Holds((*it)->roots, root)) Lifetime::Free(root);
         it = std::find_if(data.scenes.begin(), data.scenes.end(),
                           [&](auto& s) { return s->handle == handle; });
         if (it == data.scenes.end()) return;
@@ -198,7 +246,7 @@ void SceneManager::ProcessPendingLoads() {
         Data::SceneEntry* built = data.Find(handle);
         built->loaded = true;
         if (load.mode == LoadSceneMode::Single || data.activeHandle == 0) data.activeHandle = handle;
-        SceneBuilder::ActivateScene(handle);
+        Lifetime::ActivateScene(handle);
         data.loadingHandle = previousLoading;
         load.op->_scene = Scene(handle);
         data.loaded.Invoke(Scene(handle), load.mode);
@@ -233,9 +281,8 @@ void SceneManager::Reset() {
     if (data.kept) {
         while (!data.kept->roots.empty()) {
             SceneObject* root = data.kept->roots.front().get();
-            SceneBuilder::TearDown(root);
-            if (!data.kept->roots.empty() && data.kept->roots.front().get() == root)
-                data.kept->roots.erase(data.kept->roots.begin());
+            Lifetime::TearDown(root);
+            if (Holds(data.kept->roots, root)) Lifetime::Free(root);
         }
         data.kept.reset();
     }

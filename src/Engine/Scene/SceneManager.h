@@ -69,9 +69,7 @@ public:
     // Engine internals (SceneManagerData.h).
     struct Data;
     static Data& State();
-
-private:
-    friend class Runtime;
+    // The frame loop's scene stages (hooked in SceneManager.cpp) and its reset.
     static void ProcessPendingLoads();
     static void ProcessPendingUnloads();
     static void Reset();

@@ -13,7 +13,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <cassert>
 #include <map>
 #include <memory>
 #include <utility>

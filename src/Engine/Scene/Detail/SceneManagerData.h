@@ -3,13 +3,14 @@
 // Internal state of the scene manager, shared by the engine's scene code only.
 
 #include "Engine/Scene/SceneManager.h"
-#include "Engine/Scene/SceneObject.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Engine {
+
+class SceneObject;
 
 struct SceneManager::Data {
     struct SceneEntry {
@@ -41,42 +42,11 @@ struct SceneManager::Data {
     Delegate<void(Scene)> unloaded;
     Delegate<void(Scene, Scene)> activeChanged;
 
-    SceneEntry* Find(int handle) {
-        if (handle == 0) return nullptr;
-        if (kept && kept->handle == handle) return kept.get();
-        for (auto& s : scenes)
-            if (s->handle == handle) return s.get();
-        return nullptr;
-    }
-    SceneEntry& NewScene(std::string name, std::string path) {
-        auto entry = std::make_unique<SceneEntry>();
-        entry->handle = nextHandle++;
-        entry->name = std::move(name);
-        entry->path = std::move(path);
-        scenes.push_back(std::move(entry));
-        return *scenes.back();
-    }
+    SceneEntry* Find(int handle);
+    SceneEntry& NewScene(std::string name, std::string path);
     // Objects made before any scene exists go to an empty scene made for them.
-    SceneEntry& EnsureDefaultScene() {
-        for (auto& s : scenes)
-            if (s->loaded && !s->unloading) {
-                if (activeHandle == 0) activeHandle = s->handle;
-                return *s;
-            }
-        SceneEntry& entry = NewScene("Untitled", "");
-        entry.loaded = true;
-        activeHandle = entry.handle;
-        return entry;
-    }
-    SceneEntry& Kept() {
-        if (!kept) {
-            kept = std::make_unique<SceneEntry>();
-            kept->handle = nextHandle++;
-            kept->name = "DontDestroyOnLoad";
-            kept->loaded = true;
-        }
-        return *kept;
-    }
+    SceneEntry& EnsureDefaultScene();
+    SceneEntry& Kept();
 };
 
 } // namespace Engine
