@@ -27,9 +27,13 @@ void AsyncOperation::Finish(std::string error) {
     _completed.Clear();
 }
 
-SceneManager::Data& SceneManager::State() {
-    static Data data;
+SceneManagerData& SceneManagerData::Get() {
+    static SceneManagerData data;
     return data;
+}
+
+SceneManager::Data& SceneManager::State() {
+    return SceneManagerData::Get();
 }
 
 SceneManager::Data::SceneEntry* SceneManager::Data::Find(int handle) {
@@ -72,6 +76,30 @@ SceneManager::Data::SceneEntry& SceneManager::Data::Kept() {
 }
 
 namespace {
+struct PendingLoad {
+    std::string name;
+    LoadSceneMode mode;
+    std::shared_ptr<AsyncOperation> op;
+};
+struct PendingUnload {
+    int handle;
+    std::shared_ptr<AsyncOperation> op;
+};
+
+// What the scene manager keeps beside the scenes themselves.
+struct Queues {
+    std::vector<PendingLoad> pendingLoads;
+    std::vector<PendingUnload> pendingUnloads;
+    Delegate<void(Scene, LoadSceneMode)> loaded;
+    Delegate<void(Scene)> unloaded;
+    Delegate<void(Scene, Scene)> activeChanged;
+};
+
+Queues& Q() {
+    static Queues queues;
+    return queues;
+}
+
 [[maybe_unused]] const bool g_hooked = [] {
     Runtime::Hook(FrameStage::SceneLoads) += [] { SceneManager::ProcessPendingLoads(); };
     Runtime::Hook(FrameStage::SceneUnloads) += [] { SceneManager::ProcessPendingUnloads(); };
@@ -86,7 +114,7 @@ bool Holds(const std::vector<std::unique_ptr<SceneObject>>& roots, const SceneOb
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
-    State().pendingLoads.push_back({std::string(name), mode, op});
+    Q().pendingLoads.push_back({std::string(name), mode, op});
     return op;
 }
 
@@ -99,8 +127,8 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
         return op;
     }
     entry->unloading = true;
-    op->_scene = scene;
-    data.pendingUnloads.push_back({entry->handle, op});
+    op->SetScene(scene);
+    Q().pendingUnloads.push_back({entry->handle, op});
     return op;
 }
 
@@ -125,7 +153,7 @@ bool SceneManager::SetActiveScene(Scene scene) {
     if (!entry || entry == data.kept.get() || !entry->loaded || entry->unloading) return false;
     Scene previous(data.activeHandle);
     data.activeHandle = entry->handle;
-    if (previous != scene) data.activeChanged.Invoke(previous, scene);
+    if (previous != scene) Q().activeChanged.Invoke(previous, scene);
     return true;
 }
 
@@ -165,13 +193,13 @@ void SceneManager::DontDestroyOnLoad(SceneObject* object) {
 }
 
 Delegate<void(Scene, LoadSceneMode)>& SceneManager::SceneLoaded() {
-    return State().loaded;
+    return Q().loaded;
 }
 Delegate<void(Scene)>& SceneManager::SceneUnloaded() {
-    return State().unloaded;
+    return Q().unloaded;
 }
 Delegate<void(Scene, Scene)>& SceneManager::ActiveSceneChanged() {
-    return State().activeChanged;
+    return Q().activeChanged;
 }
 
 std::vector<Scene> SceneManager::AllScenesForSearch() {
@@ -206,15 +234,15 @@ void UnloadNow(SceneManager::Data& data, int handle) {
                 break;
             }
     }
-    data.unloaded.Invoke(Scene(handle));
+    Q().unloaded.Invoke(Scene(handle));
 }
 } // namespace
 
 void SceneManager::ProcessPendingLoads() {
     auto& data = State();
-    if (data.pendingLoads.empty()) return;
-    auto loads = std::move(data.pendingLoads);
-    data.pendingLoads.clear();
+    if (Q().pendingLoads.empty()) return;
+    auto loads = std::move(Q().pendingLoads);
+    Q().pendingLoads.clear();
     for (auto& load : loads) {
         std::string path = "Scenes/" + load.name + ".json";
         auto text = Resources::LoadText(path);
@@ -248,17 +276,17 @@ void SceneManager::ProcessPendingLoads() {
         if (load.mode == LoadSceneMode::Single || data.activeHandle == 0) data.activeHandle = handle;
         Lifetime::ActivateScene(handle);
         data.loadingHandle = previousLoading;
-        load.op->_scene = Scene(handle);
-        data.loaded.Invoke(Scene(handle), load.mode);
+        load.op->SetScene(Scene(handle));
+        Q().loaded.Invoke(Scene(handle), load.mode);
         load.op->Finish();
     }
 }
 
 void SceneManager::ProcessPendingUnloads() {
     auto& data = State();
-    if (data.pendingUnloads.empty()) return;
-    auto unloads = std::move(data.pendingUnloads);
-    data.pendingUnloads.clear();
+    if (Q().pendingUnloads.empty()) return;
+    auto unloads = std::move(Q().pendingUnloads);
+    Q().pendingUnloads.clear();
     for (auto& u : unloads) {
         UnloadNow(data, u.handle);
         u.op->Finish();
@@ -268,11 +296,11 @@ void SceneManager::ProcessPendingUnloads() {
 void SceneManager::Reset() {
     auto& data = State();
     // Handlers belong to whoever ran before the reset; they must not see the teardown.
-    data.loaded.Clear();
-    data.unloaded.Clear();
-    data.activeChanged.Clear();
-    data.pendingLoads.clear();
-    data.pendingUnloads.clear();
+    Q().loaded.Clear();
+    Q().unloaded.Clear();
+    Q().activeChanged.Clear();
+    Q().pendingLoads.clear();
+    Q().pendingUnloads.clear();
     std::vector<int> handles;
     for (auto& s : data.scenes)
         handles.push_back(s->handle);

@@ -9,8 +9,8 @@
 namespace Engine {
 
 SceneObject* SceneObject::Create(std::string name, Scene scene) {
-    auto& data = SceneManager::State();
-    SceneManager::Data::SceneEntry* entry = data.Find(scene.Handle());
+    auto& data = SceneManagerData::Get();
+    SceneManagerData::SceneEntry* entry = data.Find(scene.Handle());
     if (!entry || entry->unloading) entry = data.Find(data.loadingHandle);
     if (!entry || entry->unloading) entry = data.Find(data.activeHandle);
     if (!entry) entry = &data.EnsureDefaultScene();
@@ -108,7 +108,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
     std::vector<std::unique_ptr<SceneObject>>* list = nullptr;
     if (_parent) {
         list = &_parent->_children;
-    } else if (auto* entry = SceneManager::State().Find(_sceneHandle)) {
+    } else if (auto* entry = SceneManagerData::Get().Find(_sceneHandle)) {
         list = &entry->roots;
     }
     if (!list) return nullptr;
@@ -128,8 +128,8 @@ void SceneObject::Reparent(SceneObject* newParent, int sceneHandle, int index) {
         list = &newParent->_children;
         sceneHandle = newParent->_sceneHandle;
     } else {
-        auto* entry = SceneManager::State().Find(sceneHandle);
-        if (!entry) entry = &SceneManager::State().EnsureDefaultScene();
+        auto* entry = SceneManagerData::Get().Find(sceneHandle);
+        if (!entry) entry = &SceneManagerData::Get().EnsureDefaultScene();
         sceneHandle = entry->handle;
         list = &entry->roots;
     }

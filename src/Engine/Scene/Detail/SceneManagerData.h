@@ -1,8 +1,7 @@
 #pragma once
 
-// Internal state of the scene manager, shared by the engine's scene code only.
-
-#include "Engine/Scene/SceneManager.h"
+// Internal: the scenes and their root objects, shared by the engine's scene code only (the scene
+// manager's queues and events stay in SceneManager.cpp).
 
 #include <memory>
 #include <string>
@@ -12,7 +11,7 @@ namespace Engine {
 
 class SceneObject;
 
-struct SceneManager::Data {
+struct SceneManagerData {
     struct SceneEntry {
         int handle = 0;
         std::string name;
@@ -21,26 +20,14 @@ struct SceneManager::Data {
         bool unloading = false;
         std::vector<std::unique_ptr<SceneObject>> roots;
     };
-    struct PendingLoad {
-        std::string name;
-        LoadSceneMode mode;
-        std::shared_ptr<AsyncOperation> op;
-    };
-    struct PendingUnload {
-        int handle;
-        std::shared_ptr<AsyncOperation> op;
-    };
-
     std::vector<std::unique_ptr<SceneEntry>> scenes; // load order
     std::unique_ptr<SceneEntry> kept;                // objects kept across loads
     int activeHandle = 0;
     int loadingHandle = 0; // the scene being built: objects made without a scene go there
     int nextHandle = 1;
-    std::vector<PendingLoad> pendingLoads;
-    std::vector<PendingUnload> pendingUnloads;
-    Delegate<void(Scene, LoadSceneMode)> loaded;
-    Delegate<void(Scene)> unloaded;
-    Delegate<void(Scene, Scene)> activeChanged;
+
+    // The one table (SceneManager::State()).
+    static SceneManagerData& Get();
 
     SceneEntry* Find(int handle);
     SceneEntry& NewScene(std::string name, std::string path);
