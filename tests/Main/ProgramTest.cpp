@@ -267,3 +267,21 @@ TEST(Program, AnInvisibleFallbackWindowIsRefused) {
     EXPECT_NE(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("no display available; run with --headless"), std::string::npos) << run.output;
 }
+
+// A store that cannot be used costs this run's progress, not the game: it plays on and the log file
+// in the data directory (kept without --dev) says why, once.
+TEST(Program, UnsavedProgressIsSaidOnceInTheLogFile) {
+    TempDir dir;
+    // A directory where the store's file belongs: nothing can open it, and nothing may move it.
+    std::filesystem::create_directories(dir / "data/prefs.sqlite3");
+    ProgramRun run = Inkguard("--headless --report json --data-dir " + (dir / "data") +
+                              " --stage 1 --stroke @" INKGUARD_CONTENT_DIR "/Solutions/Stage1.json");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(LastLine(run.output).value("result", ""), "Clear") << run.output;
+    std::ifstream log(dir / "data/inkguard.log");
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    size_t first = text.find("progress is not being saved");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("progress is not being saved", first + 1), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "data/prefs.sqlite3"));
+}
