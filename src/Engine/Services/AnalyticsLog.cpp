@@ -1,0 +1,352 @@
+#include "Engine/Services/AnalyticsLog.h"
+
+#include "Engine/Application.h"
+#include "Engine/Debug.h"
+#include "Engine/Runtime.h"
+
+#include <fcntl.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace Engine::Services {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Fault(const std::string& message) {
+    Debug::ForceError("AnalyticsLog: " + message);
+}
+
+std::string UtcTimestamp() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t seconds = system_clock::to_time_t(now);
+    auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    return text;
+}
+
+nlohmann::ordered_json ToJson(const AnalyticsValue& value) {
+    return std::visit([](const auto& v) { return nlohmann::ordered_json(v); }, value);
+}
+
+class Log {
+public:
+    ~Log() { CloseFiles(); }
+
+    bool Open(const std::string& directory) {
+        Close();
+        _opened = true;
+        _directory = directory;
+        std::error_code ec;
+        fs::create_directories(directory, ec);
+        if (std::string error = OpenQueue(); !error.empty()) {
+            Fault("cannot use " + QueuePath() + ": " + error +
+                  "; events are kept in memory for this session");
+            CloseFiles();
+            return false;
+        }
+        RepairJsonLines();
+        KeepSeqsAhead();
+        HookFrameLoop();
+        Flush();
+        return true;
+    }
+
+    void Close() {
+        if (!_opened) return;
+        Flush();
+        if (!_memory.empty())
+            Fault("dropping " + std::to_string(_memory.size()) + " event(s) that never reached a file");
+        _memory.clear();
+        CloseFiles();
+        _opened = false;
+    }
+
+    bool Record(std::string_view service, std::string_view event, std::vector<AnalyticsField> fields) {
+        EnsureOpen();
+        nlohmann::ordered_json body = nlohmann::ordered_json::object();
+        for (const auto& field : fields)
+            body[field.key] = ToJson(field.value);
+        AnalyticsEvent recorded{0, std::string(service), std::string(event), std::move(fields), {}};
+        std::string rest = RestOfLine(UtcTimestamp(), service, event, body);
+        bool durable = false;
+        if (_db != nullptr) {
+            sqlite3_bind_text64(_insert, 1, rest.c_str(), rest.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            durable = Step(_insert);
+            sqlite3_clear_bindings(_insert);
+            // The row id is the event's seq; AUTOINCREMENT never hands one out twice, so a seq
+            // already in the JSON-lines file always means the same event.
+            if (durable)
+                recorded.seq = sqlite3_last_insert_rowid(_db);
+            else
+                Fault(std::string("queueing an event failed: ") + sqlite3_errmsg(_db) + "; kept in memory");
+        }
+        if (!durable) {
+            recorded.seq = --_memorySeq;
+            _memory.push_back(Line(recorded.seq, rest));
+        }
+        recorded.line = Line(recorded.seq, rest);
+        _recent.push_back(std::move(recorded));
+        return durable;
+    }
+
+    void Flush() {
+        if (!_opened) return;
+        if (_db == nullptr) {
+            // Without a queue file the lines still reach the JSON-lines file when it can be written.
+            if (!_memory.empty() && AppendLines(_memory)) _memory.clear();
+            return;
+        }
+        std::vector<std::string> lines;
+        std::int64_t last = 0;
+        while (sqlite3_step(_selectQueued) == SQLITE_ROW) {
+            std::int64_t seq = sqlite3_column_int64(_selectQueued, 0);
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(_selectQueued, 1));
+            last = seq;
+            // A line written before a crash that came before its row's removal is not written twice.
+            if (seq > _lastWritten && text != nullptr) lines.push_back(Line(seq, text));
+        }
+        sqlite3_reset(_selectQueued);
+        if (last == 0) return;
+        if (!lines.empty() && !AppendLines(lines)) return;
+        _lastWritten = std::max(_lastWritten, last);
+        sqlite3_bind_int64(_deleteUpTo, 1, last);
+        if (!Step(_deleteUpTo)) Fault(std::string("clearing the queue failed: ") + sqlite3_errmsg(_db));
+        sqlite3_clear_bindings(_deleteUpTo);
+    }
+
+    std::size_t PendingCount() {
+        EnsureOpen();
+        if (_db == nullptr) return _memory.size();
+        std::size_t count = 0;
+        if (sqlite3_step(_count) == SQLITE_ROW)
+            count = static_cast<std::size_t>(sqlite3_column_int64(_count, 0));
+        sqlite3_reset(_count);
+        return count;
+    }
+
+    std::string JsonLinesPath() {
+        EnsureDirectory();
+        return _directory + "/analytics.jsonl";
+    }
+    std::string QueuePath() {
+        EnsureDirectory();
+        return _directory + "/analytics-queue.sqlite3";
+    }
+
+    std::vector<AnalyticsEvent> _recent;
+
+private:
+    void EnsureDirectory() {
+        if (_directory.empty()) _directory = Application::DataPath();
+    }
+    void EnsureOpen() {
+        if (!_opened) {
+            _directory.clear();
+            EnsureDirectory();
+            Open(_directory);
+        }
+    }
+
+    // The line without its seq, which only the queue hands out: everything after the opening brace.
+    static std::string RestOfLine(const std::string& time, std::string_view service, std::string_view event,
+                                  const nlohmann::ordered_json& fields) {
+        nlohmann::ordered_json line = nlohmann::ordered_json::object();
+        line["time"] = time;
+        line["service"] = service;
+        line["event"] = event;
+        line["fields"] = fields;
+        // Invalid UTF-8 in a field is replaced rather than making the whole event unwritable.
+        return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(1);
+    }
+    static std::string Line(std::int64_t seq, std::string_view rest) {
+        return "{\"seq\":" + std::to_string(seq) + "," + std::string(rest);
+    }
+
+    bool Step(sqlite3_stmt* statement) {
+        int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return rc == SQLITE_DONE;
+    }
+
+    std::string OpenQueue() {
+        int rc =
+            sqlite3_open_v2(QueuePath().c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) return _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
+        sqlite3_busy_timeout(_db, 5000);
+        const char* setup[] = {
+            "PRAGMA journal_mode=WAL",
+            "PRAGMA synchronous=FULL",
+            "CREATE TABLE IF NOT EXISTS queue (seq INTEGER PRIMARY KEY AUTOINCREMENT, line TEXT NOT NULL)",
+        };
+        for (const char* sql : setup) {
+            if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return sqlite3_errmsg(_db);
+        }
+        struct {
+            sqlite3_stmt** slot;
+            const char* sql;
+        } statements[] = {
+            {&_insert, "INSERT INTO queue (line) VALUES (?1)"},
+            {&_selectQueued, "SELECT seq, line FROM queue ORDER BY seq"},
+            {&_deleteUpTo, "DELETE FROM queue WHERE seq <= ?1"},
+            {&_count, "SELECT COUNT(*) FROM queue"},
+        };
+        for (auto& s : statements) {
+            if (sqlite3_prepare_v3(_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) != SQLITE_OK)
+                return sqlite3_errmsg(_db);
+        }
+        return {};
+    }
+
+    void CloseFiles() {
+        for (sqlite3_stmt** slot : {&_insert, &_selectQueued, &_deleteUpTo, &_count}) {
+            sqlite3_finalize(*slot);
+            *slot = nullptr;
+        }
+        if (_db != nullptr) sqlite3_close(_db);
+        _db = nullptr;
+        _lastWritten = 0;
+    }
+
+    // A crash in the middle of an append leaves a partial last line: it is cut off (its event is
+    // still queued and is written again whole). Then the highest seq in the file is remembered.
+    void RepairJsonLines() {
+        std::string path = JsonLinesPath();
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return;
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::size_t end = text.rfind('\n');
+        std::size_t keep = end == std::string::npos ? 0 : end + 1;
+        if (keep != text.size()) {
+            std::error_code ec;
+            fs::resize_file(path, keep, ec);
+            if (ec) Fault("cannot cut the partial last line of " + path + ": " + ec.message());
+            text.resize(keep);
+        }
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t stop = text.find('\n', start);
+            auto parsed =
+                nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(start),
+                                      text.begin() + static_cast<std::ptrdiff_t>(stop), nullptr, false);
+            if (parsed.is_object() && parsed.contains("seq") && parsed["seq"].is_number_integer())
+                _lastWritten = std::max(_lastWritten, parsed["seq"].get<std::int64_t>());
+            start = stop + 1;
+        }
+    }
+
+    // A queue file made anew beside an older JSON-lines file must not hand out seqs the file
+    // already has: those events would be taken for written ones.
+    void KeepSeqsAhead() {
+        if (_lastWritten <= 0) return;
+        std::string n = std::to_string(_lastWritten);
+        std::string sql = "UPDATE sqlite_sequence SET seq = MAX(seq, " + n +
+                          ") WHERE name = 'queue';"
+                          "INSERT INTO sqlite_sequence (name, seq) SELECT 'queue', " +
+                          n + " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'queue');";
+        if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            Fault(std::string("cannot move the queue's numbering past the file's: ") + sqlite3_errmsg(_db));
+    }
+
+    // Appends whole lines and syncs them to disk.
+    bool AppendLines(const std::vector<std::string>& lines) {
+        std::string path = JsonLinesPath();
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            Fault("cannot open " + path + " for appending");
+            return false;
+        }
+        std::string chunk;
+        for (const auto& line : lines) {
+            chunk += line;
+            chunk += '\n';
+        }
+        const char* data = chunk.data();
+        std::size_t left = chunk.size();
+        bool ok = true;
+        while (left > 0) {
+            ssize_t n = ::write(fd, data, left);
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        ok = ::fsync(fd) == 0 && ok;
+        ::close(fd);
+        if (!ok) Fault("writing " + path + " failed; the events stay queued");
+        return ok;
+    }
+
+    void HookFrameLoop() {
+        static bool hooked = false;
+        if (hooked) return;
+        hooked = true;
+        Runtime::OnServices() += [this] { Flush(); };
+    }
+
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _insert = nullptr;
+    sqlite3_stmt* _selectQueued = nullptr;
+    sqlite3_stmt* _deleteUpTo = nullptr;
+    sqlite3_stmt* _count = nullptr;
+    bool _opened = false;
+    std::string _directory;
+    std::int64_t _lastWritten = 0;
+    // Lines that found no queue file; negative seqs keep them apart from queued ones.
+    std::vector<std::string> _memory;
+    std::int64_t _memorySeq = 0;
+};
+
+Log& TheLog() {
+    static Log log;
+    return log;
+}
+
+} // namespace
+
+bool AnalyticsLog::Record(std::string_view service, std::string_view event,
+                          std::vector<AnalyticsField> fields) {
+    return TheLog().Record(service, event, std::move(fields));
+}
+void AnalyticsLog::Flush() {
+    TheLog().Flush();
+}
+std::size_t AnalyticsLog::PendingCount() {
+    return TheLog().PendingCount();
+}
+bool AnalyticsLog::Open(const std::string& directory) {
+    return TheLog().Open(directory);
+}
+void AnalyticsLog::Close() {
+    TheLog().Close();
+}
+std::string AnalyticsLog::JsonLinesPath() {
+    return TheLog().JsonLinesPath();
+}
+std::string AnalyticsLog::QueuePath() {
+    return TheLog().QueuePath();
+}
+const std::vector<AnalyticsEvent>& AnalyticsLog::Recent() {
+    return TheLog()._recent;
+}
+void AnalyticsLog::ClearRecent() {
+    TheLog()._recent.clear();
+}
+
+} // namespace Engine::Services
