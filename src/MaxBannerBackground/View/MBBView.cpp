@@ -13,6 +13,8 @@ void MBBView::Awake() {
 }
 
 void MBBView::Adjust(const Engine::Services::AdService::Layout& rect, float density) {
+    // A panel that starts hidden has not woken yet when the first banner loads.
+    if (!_rectTransform) _rectTransform = GetSceneObject()->GetComponent<Engine::UI::RectTransform>();
     Engine::UI::RectTransform* rectTransform = _rectTransform.Get();
     if (!rectTransform) return;
     rectTransform->SetSizeDelta({rect.width * density, rect.height * density + 8.0f});
