@@ -7,6 +7,7 @@
 #include "Support/AdsFixture.h"
 #include "Support/LogCapture.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -191,6 +192,39 @@ TEST_F(AnalyticsManagerTest, OtherServicesHelpers) {
     std::ifstream in(Engine::Services::AnalyticsLog::JsonLinesPath());
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(all.find("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"), std::string::npos);
+}
+
+// The report tool reads the same file and counts what a person asks first.
+TEST_F(AnalyticsManagerTest, ReportToolPrintsTheFunnel) {
+    manager->LevelStart(1);
+    manager->GameStart(1);
+    manager->ClearGame(1);
+    manager->LevelStart(2);
+    manager->GameStart(2);
+    manager->FailGame(2);
+    manager->GameStart(2);
+    manager->ClearGame(2);
+    manager->SendWatchReward("skip");
+    manager->SendWatchReward("get_coin");
+    manager->SendWatchReward("get_coin");
+    JsonLines();
+    std::string command = std::string(INKGUARD_SOURCE_DIR) + "/scripts/analytics-report '" +
+                          Engine::Services::AnalyticsLog::JsonLinesPath() + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    ASSERT_EQ(::pclose(pipe), 0) << out;
+    auto has = [&](const std::string& text) { return out.find(text) != std::string::npos; };
+    EXPECT_TRUE(has("started (first attempts)       2")) << out;
+    EXPECT_TRUE(has("cleared                        2")) << out;
+    EXPECT_TRUE(has("failed                         1")) << out;
+    EXPECT_TRUE(has("plays (every attempt)          3")) << out;
+    EXPECT_TRUE(has("      2         1        1        1")) << out;
+    EXPECT_TRUE(has("rewards paid: get_coin         2")) << out;
+    EXPECT_TRUE(has("rewards paid: skip             1")) << out;
 }
 
 } // namespace

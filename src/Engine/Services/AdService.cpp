@@ -202,8 +202,7 @@ SceneObject* BuildBanner(const Unit& unit) {
     Subscribe(ad, [] { AdService::PressAd(Format::Banner); });
     Tag(ad, {0, 0.5f}, {0, 0.5f}, {8 * d, 0}, d);
     SceneObject* text = Element("Text", ad, {0, 0}, {1, 1}, {0, 0.5f}, {90 * d, 0}, {-100 * d, 0});
-    Label(text, "Inkguard test banner — tap me, nothing opens", 13 * d, kInk, false,
-          UI::TextAnchor::MiddleLeft);
+    Label(text, "Test banner · taps open nothing", 13 * d, kInk, false, UI::TextAnchor::MiddleLeft);
     return strip;
 }
 

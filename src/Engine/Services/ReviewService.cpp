@@ -44,7 +44,7 @@ SceneObject* BuildCard() {
     const float d = AdService::ScreenDensity();
     using UI::Image;
     SceneObject* card = ServiceUi::Element("ReviewPrompt", ServiceUi::Root(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                           {0, -96 * d}, {300 * d, 150 * d});
+                                           {0, -24 * d}, {300 * d, 150 * d});
     Image* body = ServiceUi::Paint(card, Color::White(), Image::Shape::RoundedRectangle, 18 * d);
     body->SetShadowColor({0.1f, 0.2f, 0.35f, 0.35f});
     body->SetOutlineColor({1.0f, 0.82f, 0.40f, 1.0f});
