@@ -1,6 +1,6 @@
 #include "LoomLib/AdManager.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Services/AdService.h"
 #include "LoomLib/Extensions/BehaviourExtensions.h"
 #include "LoomLib/Service/BuildStatusService.h"

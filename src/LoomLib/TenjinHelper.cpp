@@ -1,6 +1,6 @@
 #include "LoomLib/TenjinHelper.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Services/AttributionService.h"
 
 namespace LoomLib {

@@ -1,6 +1,6 @@
 #include "LoomLib/AdManager.h"
 
-#include "Engine/Time.h"
+#include "Engine/Runtime/Time.h"
 #include "Support/AdsFixture.h"
 #include "Support/LogCapture.h"
 

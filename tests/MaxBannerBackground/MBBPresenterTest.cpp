@@ -1,9 +1,9 @@
 #include "MaxBannerBackground/Presenter/MBBPresenter.h"
 
-#include "Engine/Resources.h"
-#include "Engine/Screen.h"
-#include "Engine/Template.h"
-#include "Engine/Transform.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
+#include "Engine/Device/Screen.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/CanvasScaler.h"
 #include "Engine/UI/RectTransform.h"

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "Engine/Application.h"
-#include "Engine/Debug.h"
-#include "Engine/PlayerPrefs.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/Services/AdService.h"
 #include "Engine/Services/AnalyticsLog.h"
 #include "Engine/Services/AttributionService.h"
@@ -12,6 +11,7 @@
 #include "Engine/Services/GameAnalyticsService.h"
 #include "Engine/Services/ReviewService.h"
 #include "Engine/Services/SocialService.h"
+#include "Engine/Storage/PlayerPrefs.h"
 #include "LoomLib/AdManager.h"
 #include "Support/EngineFixture.h"
 

@@ -1,12 +1,12 @@
 #include "Engine/Services/AnalyticsLog.h"
 
-#include "Engine/Application.h"
-#include "Engine/Debug.h"
-#include "Engine/Runtime.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Storage/DurableQueue.h"
 
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -52,7 +52,7 @@ public:
         _directory = directory;
         std::error_code ec;
         fs::create_directories(directory, ec);
-        if (std::string error = OpenQueue(); !error.empty()) {
+        if (std::string error = _queue.Open(QueuePath()); !error.empty()) {
             Fault("cannot use " + QueuePath() + ": " + error +
                   "; events are kept in memory for this session");
             CloseFiles();
@@ -83,16 +83,12 @@ public:
         AnalyticsEvent recorded{0, std::string(service), std::string(event), std::move(fields), {}};
         std::string rest = RestOfLine(UtcTimestamp(), service, event, body);
         bool durable = false;
-        if (_db != nullptr) {
-            sqlite3_bind_text64(_insert, 1, rest.c_str(), rest.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-            durable = Step(_insert);
-            sqlite3_clear_bindings(_insert);
-            // The row id is the event's seq; AUTOINCREMENT never hands one out twice, so a seq
+        if (_queue.IsOpen()) {
+            // The queue's number is the event's seq; it is never handed out twice, so a seq
             // already in the JSON-lines file always means the same event.
-            if (durable)
-                recorded.seq = sqlite3_last_insert_rowid(_db);
-            else
-                Fault(std::string("queueing an event failed: ") + sqlite3_errmsg(_db) + "; kept in memory");
+            recorded.seq = _queue.Push(rest);
+            durable = recorded.seq > 0;
+            if (!durable) Fault("queueing an event failed: " + _queue.LastError() + "; kept in memory");
         }
         if (!durable) {
             recorded.seq = --_memorySeq;
@@ -105,37 +101,27 @@ public:
 
     void Flush() {
         if (!_opened) return;
-        if (_db == nullptr) {
+        if (!_queue.IsOpen()) {
             // Without a queue file the lines still reach the JSON-lines file when it can be written.
             if (!_memory.empty() && AppendLines(_memory)) _memory.clear();
             return;
         }
         std::vector<std::string> lines;
         std::int64_t last = 0;
-        while (sqlite3_step(_selectQueued) == SQLITE_ROW) {
-            std::int64_t seq = sqlite3_column_int64(_selectQueued, 0);
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(_selectQueued, 1));
+        for (auto& [seq, rest] : _queue.Items()) {
             last = seq;
-            // A line written before a crash that came before its row's removal is not written twice.
-            if (seq > _lastWritten && text != nullptr) lines.push_back(Line(seq, text));
+            // A line written before a crash that came before its item's removal is not written twice.
+            if (seq > _lastWritten) lines.push_back(Line(seq, rest));
         }
-        sqlite3_reset(_selectQueued);
         if (last == 0) return;
         if (!lines.empty() && !AppendLines(lines)) return;
         _lastWritten = std::max(_lastWritten, last);
-        sqlite3_bind_int64(_deleteUpTo, 1, last);
-        if (!Step(_deleteUpTo)) Fault(std::string("clearing the queue failed: ") + sqlite3_errmsg(_db));
-        sqlite3_clear_bindings(_deleteUpTo);
+        if (!_queue.RemoveUpTo(last)) Fault("clearing the queue failed: " + _queue.LastError());
     }
 
     std::size_t PendingCount() {
         EnsureOpen();
-        if (_db == nullptr) return _memory.size();
-        std::size_t count = 0;
-        if (sqlite3_step(_count) == SQLITE_ROW)
-            count = static_cast<std::size_t>(sqlite3_column_int64(_count, 0));
-        sqlite3_reset(_count);
-        return count;
+        return _queue.IsOpen() ? _queue.Count() : _memory.size();
     }
 
     std::string JsonLinesPath() {
@@ -176,48 +162,8 @@ private:
         return "{\"seq\":" + std::to_string(seq) + "," + std::string(rest);
     }
 
-    bool Step(sqlite3_stmt* statement) {
-        int rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        return rc == SQLITE_DONE;
-    }
-
-    std::string OpenQueue() {
-        int rc =
-            sqlite3_open_v2(QueuePath().c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) return _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
-        sqlite3_busy_timeout(_db, 5000);
-        const char* setup[] = {
-            "PRAGMA journal_mode=WAL",
-            "PRAGMA synchronous=FULL",
-            "CREATE TABLE IF NOT EXISTS queue (seq INTEGER PRIMARY KEY AUTOINCREMENT, line TEXT NOT NULL)",
-        };
-        for (const char* sql : setup) {
-            if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return sqlite3_errmsg(_db);
-        }
-        struct {
-            sqlite3_stmt** slot;
-            const char* sql;
-        } statements[] = {
-            {&_insert, "INSERT INTO queue (line) VALUES (?1)"},
-            {&_selectQueued, "SELECT seq, line FROM queue ORDER BY seq"},
-            {&_deleteUpTo, "DELETE FROM queue WHERE seq <= ?1"},
-            {&_count, "SELECT COUNT(*) FROM queue"},
-        };
-        for (auto& s : statements) {
-            if (sqlite3_prepare_v3(_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) != SQLITE_OK)
-                return sqlite3_errmsg(_db);
-        }
-        return {};
-    }
-
     void CloseFiles() {
-        for (sqlite3_stmt** slot : {&_insert, &_selectQueued, &_deleteUpTo, &_count}) {
-            sqlite3_finalize(*slot);
-            *slot = nullptr;
-        }
-        if (_db != nullptr) sqlite3_close(_db);
-        _db = nullptr;
+        _queue.Close();
         _lastWritten = 0;
     }
 
@@ -252,14 +198,8 @@ private:
     // A queue file made anew beside an older JSON-lines file must not hand out seqs the file
     // already has: those events would be taken for written ones.
     void KeepSeqsAhead() {
-        if (_lastWritten <= 0) return;
-        std::string n = std::to_string(_lastWritten);
-        std::string sql = "UPDATE sqlite_sequence SET seq = MAX(seq, " + n +
-                          ") WHERE name = 'queue';"
-                          "INSERT INTO sqlite_sequence (name, seq) SELECT 'queue', " +
-                          n + " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'queue');";
-        if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            Fault(std::string("cannot move the queue's numbering past the file's: ") + sqlite3_errmsg(_db));
+        if (!_queue.NumberAbove(_lastWritten))
+            Fault("cannot move the queue's numbering past the file's: " + _queue.LastError());
     }
 
     // Appends whole lines and syncs them to disk.
@@ -300,11 +240,7 @@ private:
         Runtime::OnServices() += [this] { Flush(); };
     }
 
-    sqlite3* _db = nullptr;
-    sqlite3_stmt* _insert = nullptr;
-    sqlite3_stmt* _selectQueued = nullptr;
-    sqlite3_stmt* _deleteUpTo = nullptr;
-    sqlite3_stmt* _count = nullptr;
+    DurableQueue _queue;
     bool _opened = false;
     std::string _directory;
     std::int64_t _lastWritten = 0;

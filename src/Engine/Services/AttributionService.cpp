@@ -1,6 +1,6 @@
 #include "Engine/Services/AttributionService.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Services/AdService.h"
 #include "Engine/Services/AnalyticsLog.h"
 

@@ -1,13 +1,13 @@
 #include "Engine/Services/ReviewService.h"
 
-#include "Engine/Object.h"
-#include "Engine/PlayerPrefs.h"
-#include "Engine/Ref.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Core/Object.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/Services/AdService.h"
 #include "Engine/Services/AnalyticsLog.h"
 #include "Engine/Services/ServiceUi.h"
+#include "Engine/Storage/PlayerPrefs.h"
 #include "Engine/UI/Image.h"
 
 #include <optional>

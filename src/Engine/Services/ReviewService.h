@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Task.h"
+#include "Engine/Runtime/Task.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "Engine/Services/ServiceUi.h"
 
-#include "Engine/Ref.h"
-#include "Engine/SceneManager.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/CanvasScaler.h"

@@ -1,6 +1,6 @@
 #include "Engine/Services/SocialService.h"
 
-#include "Engine/Runtime.h"
+#include "Engine/Runtime/Runtime.h"
 #include "Engine/Services/AnalyticsLog.h"
 
 namespace Engine::Services {

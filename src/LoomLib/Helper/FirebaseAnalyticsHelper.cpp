@@ -1,6 +1,6 @@
 #include "LoomLib/Helper/FirebaseAnalyticsHelper.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 
 namespace LoomLib::Helper {
 

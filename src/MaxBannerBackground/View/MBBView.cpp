@@ -1,7 +1,7 @@
 #include "MaxBannerBackground/View/MBBView.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/UI/RectTransform.h"
 
 INKGUARD_REGISTER_COMPONENT(MaxBannerBackground::View::MBBView);

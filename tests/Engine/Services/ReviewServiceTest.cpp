@@ -1,8 +1,8 @@
 #include "Engine/Services/ReviewService.h"
 
-#include "Engine/Routine.h"
-#include "Engine/Screen.h"
-#include "Engine/Time.h"
+#include "Engine/Device/Screen.h"
+#include "Engine/Runtime/Routine.h"
+#include "Engine/Runtime/Time.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/EventSystem.h"
 #include "Support/AdsFixture.h"
