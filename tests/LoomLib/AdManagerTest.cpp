@@ -360,20 +360,41 @@ TEST_F(AdManagerTest, EmptyBannerAndRectangleIdsSwitchThemOff) {
 }
 
 TEST_F(AdManagerTest, ClicksReachTheStreamsOnceEvenAfterASecondSetup) {
+    LogCapture lines(Engine::LogType::Log);
     AdManager* ads = ReadyManager();
     ads->Setup();
     std::vector<std::string> clicks;
     ads->ObservableOnClickBanner().Subscribe([&](const LoomLib::AdAnalyticsEventArg& e) {
         clicks.push_back(e.Placement() + "@" + e.NetworkName());
     });
+    // A tap opens the ad's page; closing it brings the game back.
     ASSERT_TRUE(AdService::PressAd(Format::Banner));
+    EXPECT_TRUE(AdService::IsPageOpen());
+    EXPECT_FALSE(AdService::PressAd(Format::Banner)) << "the page covers the banner";
+    Run(0.05f);
+    ASSERT_TRUE(AdService::PressClose());
     Run(0.05f);
     ads->ShowRectangle();
     ASSERT_TRUE(AdService::PressAd(Format::Rectangle));
     Run(0.05f);
+    ASSERT_TRUE(AdService::PressClose());
+    Run(0.05f);
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(clicks[0], "banner-id@Inkguard Test Network");
     EXPECT_EQ(clicks[1], "rect-id@Inkguard Test Network");
+
+    std::vector<std::string> callbacks;
+    for (const auto& line : lines.Lines())
+        if (line.find("Clicked") != std::string::npos || line.find("Screen") != std::string::npos)
+            callbacks.push_back(line);
+    EXPECT_EQ(callbacks, (std::vector<std::string>{
+                             "MaxSdkCallbacks ==== BannerAdClickedEvent",
+                             "MaxSdkCallbacks ==== BannerAdScreenPresentedEvent",
+                             "MaxSdkCallbacks ==== BannerAdScreenDismissedEvent",
+                             "MaxSdkCallbacks ==== RectangleAdClickedEvent",
+                             "MaxSdkCallbacks ==== RectangleAdScreenPresentedEvent",
+                             "MaxSdkCallbacks ==== RectangleAdScreenDismissedEvent",
+                         }));
 }
 
 } // namespace

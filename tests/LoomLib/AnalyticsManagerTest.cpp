@@ -128,12 +128,14 @@ TEST_F(AnalyticsManagerTest, AdActivityIsReportedOnlyAfterTheStreamsAreConnected
     // Before connecting: no ad events, but the banner's impression is recorded once as revenue.
     ASSERT_TRUE(AdService::PressAd(Format::Banner));
     Run(0.05f);
+    ASSERT_TRUE(AdService::PressClose());
     std::vector<std::string> said = Said();
     EXPECT_EQ(std::count(said.begin(), said.end(), "ad_impression"), 1);
     EXPECT_EQ(std::count_if(said.begin(), said.end(), [](auto& s) { return s.rfind("ad ", 0) == 0; }), 0);
 
     manager->SetAdImpressionEvent(*ads);
     ASSERT_TRUE(AdService::PressAd(Format::Banner));
+    ASSERT_TRUE(AdService::PressClose());
     ads->ShowInterstitial();
     Run(0.05f);
     ASSERT_TRUE(AdService::PressAd(Format::Interstitial));

@@ -6,6 +6,7 @@
 #include "Engine/Content/FieldVisitor.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Services/AdService.h"
 #include "Engine/Services/ReviewService.h"
 #include "LoomLib/AdManager.h"
 
@@ -50,6 +51,9 @@ void AdsDemo::Update() {
         ads.delegateOnReward +=
             [](bool earned) { Engine::Debug::Log(earned ? "reward earned" : "no reward"); };
         ads.ShowRewarded();
+    } else if (_Show == "BannerPage") {
+        if (!Engine::Services::AdService::IsVisible(Engine::Services::AdService::Format::Banner)) return;
+        Engine::Services::AdService::PressAd(Engine::Services::AdService::Format::Banner);
     } else if (_Show == "Review") {
         Engine::Services::ReviewService::LaunchReviewFlow();
     }

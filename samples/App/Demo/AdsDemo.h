@@ -9,7 +9,8 @@ namespace App::Demo {
 
 // A sample scene for the platform stand-ins: a stage of the game with the ad manager set up over
 // it, showing one format (or the review prompt) once the stage is up and the ad has loaded.
-// Serialised fields: _Show ("Banner", "Rectangle", "Interstitial", "Rewarded", "Review"),
+// Serialised fields: _Show ("Banner", "Rectangle", "Interstitial", "Rewarded", "BannerPage" (a tapped
+// banner), "Review"),
 // _StageNo.
 class AdsDemo : public Engine::Behaviour {
 public:

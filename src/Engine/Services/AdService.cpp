@@ -65,6 +65,13 @@ struct Fullscreen {
     Ref<SceneObject> view;
 };
 
+// The page a tapped banner or rectangle opens over the game.
+struct Expanded {
+    std::string id;
+    Format format = Format::Banner;
+    Ref<SceneObject> view;
+};
+
 struct State {
     AdService::Settings settings;
     std::mt19937 random{1};
@@ -79,6 +86,7 @@ struct State {
     std::map<std::string, Unit, std::less<>> units;
     std::array<int, 4> loadRequests{};
     std::optional<Fullscreen> fullscreen;
+    std::optional<Expanded> expanded;
     Ref<SceneObject> bannerView;
     Ref<SceneObject> rectangleView;
     // Bumped by Reset so that callbacks posted before it are dropped.
@@ -291,7 +299,10 @@ SceneObject* BuildFullscreen(Format format) {
     Paint(art, accent, UI::Image::Shape::Circle);
     Label(Stretch("Glyph", art), format == Format::Rewarded ? "▶" : "AD", 56 * d, Color::White());
     Label(Element("Note", card, {0, 0}, {1, 0}, {0.5f, 0}, {0, 92 * d}, {-40 * d, 40 * d}),
-          "Nothing is sold here: this ad only tests the game.", 13 * d, kInk, false);
+          S().consent && !S().doNotSell
+              ? "Nothing is sold here: this ad only tests the game."
+              : "Nothing is sold here. Not personalised: no consent to use your data.",
+          13 * d, kInk, false);
 
     SceneObject* track =
         Element("Progress", card, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 66 * d}, {240 * d, 10 * d});
@@ -335,6 +346,24 @@ void EnsureTicking() {
     if (hooked) return;
     hooked = true;
     Runtime::OnServices() += [] { Tick(); };
+}
+
+SceneObject* BuildPage(Format format) {
+    const float d = AdService::ScreenDensity();
+    SceneObject* page = Stretch("TestAdPage", Root());
+    Paint(page, {0.96f, 0.97f, 0.99f, 1.0f})->SetRaycastTarget(true);
+    Tag(page, {0, 1}, {0, 1}, {16 * d, -24 * d}, d);
+    Label(Element("Title", page, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 60 * d}, {-40 * d, 40 * d}),
+          format == Format::Rectangle ? "The rectangle's test page" : "The banner's test page", 24 * d, kInk);
+    Label(Element("Note", page, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-60 * d, 60 * d}),
+          "This page stands in for the advertiser's site. Nothing opens outside the game.", 15 * d, kInk,
+          false);
+    SceneObject* back =
+        Element("Close", page, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80 * d}, {180 * d, 44 * d});
+    Paint(back, kCreativeColors[1], UI::Image::Shape::Pill);
+    Label(Stretch("Label", back), "Back to the game", 16 * d, Color::White());
+    Subscribe(back, [] { AdService::PressClose(); });
+    return page;
 }
 
 void Remove(Ref<SceneObject>& view) {
@@ -660,6 +689,10 @@ void AdService::ShowRewarded(const std::string& adUnitId) {
     Show(adUnitId, Format::Rewarded);
 }
 
+bool AdService::IsPageOpen() {
+    return S().expanded.has_value();
+}
+
 bool AdService::IsVisible(Format format) {
     State& s = S();
     if (format == Format::Interstitial || format == Format::Rewarded)
@@ -678,6 +711,14 @@ float AdService::FullscreenSecondsLeft() {
 
 bool AdService::PressClose() {
     State& s = S();
+    if (s.expanded) {
+        Expanded e = *s.expanded;
+        s.expanded.reset();
+        Remove(e.view);
+        AdInfo info = InfoFor(e.id, e.format);
+        Deliver(e.format, [id = e.id, info](Listeners& l) { l.OnCollapsed.Invoke(id, info); });
+        return true;
+    }
     if (!s.fullscreen) return false;
     if (s.fullscreen->format == Format::Interstitial && FullscreenSecondsLeft() > 0.0f) return false;
     Fullscreen f = *s.fullscreen;
@@ -696,14 +737,17 @@ bool AdService::PressAd(Format format) {
         if (!s.fullscreen || s.fullscreen->format != format) return false;
         id = s.fullscreen->id;
     } else {
-        if (!IsVisible(format)) return false;
+        if (!IsVisible(format) || s.expanded) return false;
         for (const auto& [unitId, unit] : s.units)
             if (unit.format == format && unit.shown && unit.load == LoadState::Ready) id = unitId;
     }
-    Debug::Log(std::string("AdService: the ") + FormatName(format) +
-               " test ad was tapped (it opens nothing)");
+    Debug::Log(std::string("AdService: the ") + FormatName(format) + " test ad was tapped");
     AdInfo info = InfoFor(id, format);
     Deliver(format, [id, info](Listeners& l) { l.OnClicked.Invoke(id, info); });
+    if (format == Format::Banner || format == Format::Rectangle) {
+        s.expanded = Expanded{id, format, BuildPage(format)};
+        Deliver(format, [id, info](Listeners& l) { l.OnExpanded.Invoke(id, info); });
+    }
     return true;
 }
 
@@ -718,6 +762,7 @@ void AdService::Reset() {
     Remove(s.bannerView);
     Remove(s.rectangleView);
     if (s.fullscreen) Remove(s.fullscreen->view);
+    if (s.expanded) Remove(s.expanded->view);
     std::uint64_t generation = s.generation + 1;
     // The analytics services' revenue listeners stay: they are theirs to reset.
     auto revenuePaid = std::move(s.revenuePaid);

@@ -130,8 +130,11 @@ public:
     // The full-screen ad's state: seconds until its close button (interstitial) or its reward
     // (rewarded) comes; 0 once it has.
     static float FullscreenSecondsLeft();
-    // The player's hands, for tests and scripted runs: the close button (false while it is not
-    // there yet) and a tap on the ad itself.
+    // A tapped banner or rectangle opens a test page over the game (expanded, then collapsed
+    // when it is closed).
+    static bool IsPageOpen();
+    // The player's hands, for tests and scripted runs: the close button of the page or the
+    // full-screen ad (false while there is none yet) and a tap on the ad itself.
     static bool PressClose();
     static bool PressAd(Format format);
 
