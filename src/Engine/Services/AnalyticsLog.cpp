@@ -49,6 +49,7 @@ public:
     bool Open(const std::string& directory) {
         Close();
         _opened = true;
+        _retryAt = {};
         _directory = directory;
         std::error_code ec;
         fs::create_directories(directory, ec);
@@ -67,6 +68,7 @@ public:
 
     void Close() {
         if (!_opened) return;
+        _retryAt = {};
         Flush();
         if (!_memory.empty())
             Fault("dropping " + std::to_string(_memory.size()) + " event(s) that never reached a file");
@@ -101,6 +103,8 @@ public:
 
     void Flush() {
         if (!_opened) return;
+        // After a failed write the file is left alone for a while instead of failing every frame.
+        if (std::chrono::steady_clock::now() < _retryAt) return;
         if (!_queue.IsOpen()) {
             // Without a queue file the lines still reach the JSON-lines file when it can be written.
             if (!_memory.empty() && AppendLines(_memory)) _memory.clear();
@@ -207,7 +211,9 @@ private:
         std::string path = JsonLinesPath();
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (fd < 0) {
-            Fault("cannot open " + path + " for appending");
+            Fault("cannot open " + path +
+                  " for appending; the events stay queued and are tried again in 5 s");
+            _retryAt = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             return false;
         }
         std::string chunk;
@@ -229,7 +235,10 @@ private:
         }
         ok = ::fsync(fd) == 0 && ok;
         ::close(fd);
-        if (!ok) Fault("writing " + path + " failed; the events stay queued");
+        if (!ok) {
+            Fault("writing " + path + " failed; the events stay queued and are tried again in 5 s");
+            _retryAt = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        }
         return ok;
     }
 
@@ -244,6 +253,7 @@ private:
     bool _opened = false;
     std::string _directory;
     std::int64_t _lastWritten = 0;
+    std::chrono::steady_clock::time_point _retryAt{};
     // Lines that found no queue file; negative seqs keep them apart from queued ones.
     std::vector<std::string> _memory;
     std::int64_t _memorySeq = 0;

@@ -78,6 +78,22 @@ TEST_F(AnalyticsLogTest, APartialLastLineIsCutAndItsEventWrittenWhole) {
     EXPECT_EQ(lines[1]["event"], "after");
 }
 
+TEST_F(AnalyticsLogTest, AnUnwritableFileKeepsEventsQueued) {
+    // A directory where the file should be: every append fails.
+    std::filesystem::create_directories(AnalyticsLog::JsonLinesPath());
+    AnalyticsLog::Record("s", "waiting");
+    AnalyticsLog::Flush();
+    Run(0.5f);
+    EXPECT_EQ(AnalyticsLog::PendingCount(), 1u);
+    AnalyticsLog::Close();
+    std::filesystem::remove(AnalyticsLog::JsonLinesPath());
+    ASSERT_TRUE(AnalyticsLog::Open(DataDir()));
+    auto lines = JsonLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"], "waiting");
+    EXPECT_EQ(AnalyticsLog::PendingCount(), 0u);
+}
+
 // A process killed with SIGKILL while it sends events loses none whose Record had returned, and
 // none is written twice.
 TEST_F(AnalyticsLogTest, KilledSenderLosesNoAcknowledgedEvent) {
