@@ -4,7 +4,7 @@
 #include "Engine/Services/AnalyticsLog.h"
 
 #include <array>
-#include <cstdio>
+#include <string>
 
 namespace Engine::Services {
 
@@ -80,9 +80,7 @@ void Send(std::string_view event, std::vector<AnalyticsField> fields) {
     }
     for (std::size_t i = 0; i < s.dimensions.size(); ++i) {
         if (s.dimensions[i].empty()) continue;
-        char key[16];
-        std::snprintf(key, sizeof key, "custom_%02zu", i + 1);
-        fields.push_back({key, s.dimensions[i]});
+        fields.push_back({"custom_0" + std::to_string(i + 1), s.dimensions[i]});
     }
     AnalyticsLog::Record(kService, event, std::move(fields));
 }
