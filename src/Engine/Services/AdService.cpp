@@ -53,7 +53,8 @@ struct Unit {
     bool created = false; // banner and rectangle
     bool shown = false;   // banner and rectangle
     Color background = Color::White();
-    int creative = 0; // which look the current creative has
+    int creative = 0;        // which look the current creative has
+    bool refreshDue = false; // a refresh came while hidden: load when shown again
     Rx::Disposable pending;
 };
 
@@ -386,6 +387,7 @@ void SyncView(Format format) {
 // ---- loading -------------------------------------------------------------------------------
 
 void StartLoad(Unit& unit, float delay);
+void ScheduleRefresh(Unit& unit);
 
 void FinishLoad(const std::string& id) {
     State& s = S();
@@ -414,8 +416,22 @@ void FinishLoad(const std::string& id) {
         if (unit.shown) {
             Later([info] { S().revenuePaid.Invoke(info); });
         }
-        if (s.settings.bannerRefreshSeconds > 0.0f) StartLoad(unit, s.settings.bannerRefreshSeconds);
+        if (s.settings.bannerRefreshSeconds > 0.0f) ScheduleRefresh(unit);
     }
+}
+
+// Banners and rectangles take a new creative now and then, but only while they are on screen.
+void ScheduleRefresh(Unit& unit) {
+    std::string id = unit.id;
+    std::uint64_t generation = S().generation;
+    unit.pending = Rx::Scheduler::Schedule(S().settings.bannerRefreshSeconds, true, [id, generation] {
+        auto it = S().units.find(id);
+        if (S().generation != generation || it == S().units.end()) return;
+        if (it->second.shown)
+            StartLoad(it->second, S().settings.loadSeconds);
+        else
+            it->second.refreshDue = true;
+    });
 }
 
 void StartLoad(Unit& unit, float delay) {
@@ -462,6 +478,10 @@ void SetShown(const std::string& id, Format format, bool shown) {
     if (!unit || !unit->created || unit->shown == shown) return;
     unit->shown = shown;
     SyncView(format);
+    if (shown && unit->refreshDue) {
+        unit->refreshDue = false;
+        StartLoad(*unit, S().settings.loadSeconds);
+    }
     if (shown && unit->load == LoadState::Ready) {
         AdService::AdInfo info = InfoFor(id, format);
         Later([info] { S().revenuePaid.Invoke(info); });

@@ -61,6 +61,25 @@ TEST_F(AdServiceTest, PlayerTapsReachTheTestAds) {
     EXPECT_EQ(events, (std::vector<std::string>{"click b", "hidden i"}));
 }
 
+TEST_F(AdServiceTest, BannersRefreshOnlyWhileShown) {
+    AdService::Settings settings = AdService::GetSettings();
+    settings.bannerRefreshSeconds = 1.0f;
+    AdService::SetSettings(settings);
+    int loaded = 0;
+    AdService::Events(Format::Banner).OnLoaded +=
+        [&](const std::string&, const AdService::AdInfo&) { ++loaded; };
+    AdService::CreateBanner("b");
+    AdService::ShowBanner("b");
+    Run(2.5f);
+    EXPECT_EQ(loaded, 3) << "the first creative and two refreshes";
+    AdService::HideBanner("b");
+    Run(5.0f);
+    EXPECT_EQ(loaded, 3);
+    AdService::ShowBanner("b");
+    Run(0.3f);
+    EXPECT_EQ(loaded, 4) << "the refresh missed while hidden comes when shown";
+}
+
 // A flaky run is repeated exactly by its seed, and its rate shows in the outcomes.
 TEST_F(AdServiceTest, FlakyFillFollowsItsSeed) {
     auto outcomes = [&](std::uint32_t seed, float rate) {
