@@ -70,6 +70,7 @@ protected:
         Engine::Services::EngineAnalyticsService::Reset();
         Engine::Services::SocialService::Reset();
         Engine::Services::ReviewService::Reset();
+        Engine::Services::AnalyticsLog::SetUploader({});
         LoomLib::AdManager::ResetInstanceForTests();
     }
 

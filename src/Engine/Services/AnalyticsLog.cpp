@@ -3,6 +3,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Device/Application.h"
 #include "Engine/Runtime/Runtime.h"
+#include "Engine/Runtime/Time.h"
 #include "Engine/Storage/DurableQueue.h"
 
 #include <fcntl.h>
@@ -20,6 +21,8 @@ namespace Engine::Services {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr double kRetrySeconds = 5.0;
 
 void Fault(const std::string& message) {
     Debug::ForceError("AnalyticsLog: " + message);
@@ -49,7 +52,7 @@ public:
     bool Open(const std::string& directory) {
         Close();
         _opened = true;
-        _retryAt = {};
+        _fileRetryAt = 0.0;
         _directory = directory;
         std::error_code ec;
         fs::create_directories(directory, ec);
@@ -68,7 +71,7 @@ public:
 
     void Close() {
         if (!_opened) return;
-        _retryAt = {};
+        _fileRetryAt = 0.0;
         Flush();
         if (!_memory.empty())
             Fault("dropping " + std::to_string(_memory.size()) + " event(s) that never reached a file");
@@ -103,24 +106,26 @@ public:
 
     void Flush() {
         if (!_opened) return;
-        // After a failed write the file is left alone for a while instead of failing every frame.
-        if (std::chrono::steady_clock::now() < _retryAt) return;
         if (!_queue.IsOpen()) {
             // Without a queue file the lines still reach the JSON-lines file when it can be written.
-            if (!_memory.empty() && AppendLines(_memory)) _memory.clear();
+            if (!_memory.empty() && Now() >= _fileRetryAt && AppendLines(_memory)) _memory.clear();
             return;
         }
-        std::vector<std::string> lines;
-        std::int64_t last = 0;
-        for (auto& [seq, rest] : _queue.Items()) {
-            last = seq;
-            // A line written before a crash that came before its item's removal is not written twice.
-            if (seq > _lastWritten) lines.push_back(Line(seq, rest));
-        }
-        if (last == 0) return;
-        if (!lines.empty() && !AppendLines(lines)) return;
-        _lastWritten = std::max(_lastWritten, last);
-        if (!_queue.RemoveUpTo(last)) Fault("clearing the queue failed: " + _queue.LastError());
+        auto items = _queue.Items();
+        if (items.empty()) return;
+        WriteFile(items);
+        if (_uploader) Upload(items);
+        // An event leaves the queue once it is in the file and, with an uploader, accepted there.
+        std::int64_t done = _uploader ? std::min(_lastWritten, _lastPosted) : _lastWritten;
+        if (done >= items.front().first && !_queue.RemoveUpTo(done))
+            Fault("clearing the queue failed: " + _queue.LastError());
+    }
+
+    void SetUploader(AnalyticsLog::Uploader uploader) {
+        _uploader = std::move(uploader);
+        ++_uploadGeneration;
+        _uploading = false;
+        _uploadRetryAt = 0.0;
     }
 
     std::size_t PendingCount() {
@@ -169,6 +174,11 @@ private:
     void CloseFiles() {
         _queue.Close();
         _lastWritten = 0;
+        _lastPosted = 0;
+        // An answer for a batch of the closed queue counts for nothing.
+        ++_uploadGeneration;
+        _uploading = false;
+        _uploadRetryAt = 0.0;
     }
 
     // A crash in the middle of an append leaves a partial last line: it is cut off (its event is
@@ -206,6 +216,46 @@ private:
             Fault("cannot move the queue's numbering past the file's: " + _queue.LastError());
     }
 
+    static double Now() { return Time::UnscaledTimeAsDouble(); }
+
+    void WriteFile(const std::vector<std::pair<std::int64_t, std::string>>& items) {
+        // After a failed write the file is left alone for a while instead of failing every frame.
+        if (Now() < _fileRetryAt) return;
+        std::vector<std::string> lines;
+        for (const auto& [seq, rest] : items)
+            // A line written before a crash that came before its item's removal is not written twice.
+            if (seq > _lastWritten) lines.push_back(Line(seq, rest));
+        if (!lines.empty() && !AppendLines(lines)) return;
+        _lastWritten = std::max(_lastWritten, items.back().first);
+    }
+
+    // One batch at a time; a refused batch is offered again a few seconds later.
+    void Upload(const std::vector<std::pair<std::int64_t, std::string>>& items) {
+        if (_uploading || Now() < _uploadRetryAt) return;
+        std::string body;
+        std::int64_t last = 0;
+        std::size_t count = 0;
+        for (const auto& [seq, rest] : items) {
+            if (seq <= _lastPosted) continue;
+            body += Line(seq, rest);
+            body += '\n';
+            last = seq;
+            if (++count == AnalyticsLog::UploadBatchSize) break;
+        }
+        if (count == 0) return;
+        _uploading = true;
+        std::uint64_t generation = _uploadGeneration;
+        _uploader(body, [this, generation, last](bool accepted) {
+            if (generation != _uploadGeneration) return;
+            _uploading = false;
+            if (accepted) {
+                _lastPosted = std::max(_lastPosted, last);
+            } else {
+                _uploadRetryAt = Now() + kRetrySeconds;
+            }
+        });
+    }
+
     // Appends whole lines and syncs them to disk.
     bool AppendLines(const std::vector<std::string>& lines) {
         std::string path = JsonLinesPath();
@@ -213,7 +263,7 @@ private:
         if (fd < 0) {
             Fault("cannot open " + path +
                   " for appending; the events stay queued and are tried again in 5 s");
-            _retryAt = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            _fileRetryAt = Now() + kRetrySeconds;
             return false;
         }
         std::string chunk;
@@ -237,7 +287,7 @@ private:
         ::close(fd);
         if (!ok) {
             Fault("writing " + path + " failed; the events stay queued and are tried again in 5 s");
-            _retryAt = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            _fileRetryAt = Now() + kRetrySeconds;
         }
         return ok;
     }
@@ -253,7 +303,13 @@ private:
     bool _opened = false;
     std::string _directory;
     std::int64_t _lastWritten = 0;
-    std::chrono::steady_clock::time_point _retryAt{};
+    double _fileRetryAt = 0.0;
+    AnalyticsLog::Uploader _uploader;
+    std::uint64_t _uploadGeneration = 0;
+    bool _uploading = false;
+    double _uploadRetryAt = 0.0;
+    // The highest seq the uploader has accepted in this process; queued events above it are sent.
+    std::int64_t _lastPosted = 0;
     // Lines that found no queue file; negative seqs keep them apart from queued ones.
     std::vector<std::string> _memory;
     std::int64_t _memorySeq = 0;
@@ -287,6 +343,9 @@ std::string AnalyticsLog::JsonLinesPath() {
 }
 std::string AnalyticsLog::QueuePath() {
     return TheLog().QueuePath();
+}
+void AnalyticsLog::SetUploader(Uploader uploader) {
+    TheLog().SetUploader(std::move(uploader));
 }
 const std::vector<AnalyticsEvent>& AnalyticsLog::Recent() {
     return TheLog()._recent;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,16 +28,24 @@ struct AnalyticsEvent {
 
 // Where the desktop's analytics services send their events. Each event is one JSON line
 // {"seq", "time", "service", "event", "fields"} in <data dir>/analytics.jsonl. Record() first puts
-// it into a queue table of an SQLite file beside it, committed and synced before it returns, so
-// an event that was recorded survives a crash; the frame loop then moves queued events to the
-// JSON-lines file (each line once: a line whose seq is already in the file is not written again).
-// When an endpoint is set, queued events are also POSTed to it in batches and stay queued until
-// it answers 2xx. Main thread only.
+// it into a queue file beside it (analytics-queue.sqlite3), committed and synced before it
+// returns, so an event that was recorded survives a crash; the frame loop then moves queued events
+// to the JSON-lines file (each line once: a line whose seq is already in the file is not written
+// again). With an uploader set, queued events are also offered to it in batches and stay queued
+// until it reports them accepted; after a restart the events still queued are offered again, so
+// a receiver may see an event twice and can tell by its seq. Main thread only.
 class AnalyticsLog {
 public:
     // False when the event could only be kept in memory (no usable queue file).
     static bool Record(std::string_view service, std::string_view event,
                        std::vector<AnalyticsField> fields = {});
+
+    // Sends a batch (JSON lines, each ending in a newline) somewhere, e.g. an HTTP POST; calls
+    // `done(true)` only when the receiver took it (a 2xx answer), at once or on a later frame.
+    // A refused batch is offered again 5 s later. An empty uploader stops uploading.
+    using Uploader = std::function<void(const std::string& body, std::function<void(bool accepted)> done)>;
+    static void SetUploader(Uploader uploader);
+    static constexpr std::size_t UploadBatchSize = 100;
 
     // Moves what is queued to the JSON-lines file now (the frame loop does it once a frame).
     static void Flush();

@@ -94,6 +94,43 @@ TEST_F(AnalyticsLogTest, AnUnwritableFileKeepsEventsQueued) {
     EXPECT_EQ(AnalyticsLog::PendingCount(), 0u);
 }
 
+// Events stay queued until the receiver takes them, and reach the file once either way.
+TEST_F(AnalyticsLogTest, UploadedEventsLeaveTheQueueOnlyWhenAccepted) {
+    std::vector<std::string> bodies;
+    std::vector<std::function<void(bool)>> answers;
+    AnalyticsLog::SetUploader([&](const std::string& body, std::function<void(bool)> done) {
+        bodies.push_back(body);
+        answers.push_back(std::move(done));
+    });
+    for (int i = 0; i < 3; ++i)
+        AnalyticsLog::Record("s", "e" + std::to_string(i));
+    Engine::Runtime::RunFrame();
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(std::count(bodies[0].begin(), bodies[0].end(), '\n'), 3);
+    EXPECT_EQ(JsonLines().size(), 3u) << "the file does not wait for the receiver";
+
+    Run(1.0f);
+    EXPECT_EQ(bodies.size(), 1u) << "one batch at a time";
+    answers[0](false); // e.g. a 503
+    Run(1.0f);
+    EXPECT_EQ(AnalyticsLog::PendingCount(), 3u);
+    EXPECT_EQ(bodies.size(), 1u) << "a refused batch waits before it is offered again";
+    Run(4.5f);
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[1], bodies[0]);
+    AnalyticsLog::Record("s", "late");
+    answers[1](true);
+    Engine::Runtime::RunFrame();
+    EXPECT_EQ(AnalyticsLog::PendingCount(), 1u) << "only what was accepted leaves";
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_NE(bodies[2].find("\"late\""), std::string::npos);
+    answers[2](true);
+    Engine::Runtime::RunFrame();
+    EXPECT_EQ(AnalyticsLog::PendingCount(), 0u);
+    EXPECT_EQ(JsonLines().size(), 4u);
+    AnalyticsLog::SetUploader({});
+}
+
 // A process killed with SIGKILL while it sends events loses none whose Record had returned, and
 // none is written twice.
 TEST_F(AnalyticsLogTest, KilledSenderLosesNoAcknowledgedEvent) {
