@@ -3,6 +3,7 @@
 #include "Engine/ComponentRegistry.h"
 #include "Engine/Debug.h"
 #include "Engine/FieldVisitor.h"
+#include "Engine/SceneObject.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Transform.h"
 #include "LoomLib/Helper/RotationHelper.h"

@@ -2,6 +2,7 @@
 
 #include "Engine/ComponentRegistry.h"
 #include "Engine/FieldVisitor.h"
+#include "Engine/SceneObject.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
 #include "Engine/Transform.h"
 #include "LoomLib/Helper/RotationHelper.h"

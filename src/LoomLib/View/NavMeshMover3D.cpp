@@ -3,6 +3,7 @@
 #include "Engine/AI/NavMeshAgent.h"
 #include "Engine/ComponentRegistry.h"
 #include "Engine/FieldVisitor.h"
+#include "Engine/SceneObject.h"
 #include "Engine/Transform.h"
 
 INKGUARD_REGISTER_COMPONENT(LoomLib::View::NavMeshMover3D);

@@ -1,6 +1,7 @@
 #include "App/Core/Service/BezierRouteGenerator.h"
 
 #include "Engine/ComponentRegistry.h"
+#include "Engine/SceneObject.h"
 #include "LoomLib/BezierPath.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Core::Service::BezierRouteGenerator);
