@@ -116,6 +116,20 @@ void RemoveFromWorld(World3D& s, Rigidbody* body) {
     n->inWorld = false;
 }
 
+// Once nothing is left a fresh world (and solver) takes over, so that the next run repeats bit for
+// bit: Bullet keeps caches and a solver seed across steps.
+void RenewWhenEmpty(World3D& s) {
+    if (!s.stepped || !s.bodies.empty() || !s.colliders.empty() || !s.joints.empty()) return;
+    s.statics.clear();
+    s.world.reset();
+    s.solver.reset();
+    s.broadphase.reset();
+    s.dispatcher.reset();
+    s.config.reset();
+    s.Create();
+    s.shapesDirty = true;
+}
+
 float DampingOf(float drag) {
     // Bullet damps by a share per second; drag slows like v / (1 + drag) per second.
     return drag <= 0.0f ? 0.0f : std::clamp(1.0f - 1.0f / (1.0f + drag), 0.0f, 1.0f);
@@ -134,6 +148,7 @@ void PhysicsWorld3D::RemoveBody(Rigidbody* body) {
     RemoveFromWorld(s, body);
     Erase(s.bodies, body);
     s.shapesDirty = true;
+    RenewWhenEmpty(s);
 }
 
 void PhysicsWorld3D::AddCollider(Collider* collider) {
@@ -152,6 +167,7 @@ void PhysicsWorld3D::RemoveCollider(Collider* collider) {
     }
     Erase(s.colliders, collider);
     s.shapesDirty = true;
+    RenewWhenEmpty(s);
 }
 
 void PhysicsWorld3D::AddJoint(Joint* joint) {
@@ -163,6 +179,7 @@ void PhysicsWorld3D::RemoveJoint(Joint* joint) {
     auto& s = State();
     DropConstraint(s, joint);
     Erase(s.joints, joint);
+    RenewWhenEmpty(s);
 }
 
 void PhysicsWorld3D::MarkShapesDirty() {
@@ -329,15 +346,6 @@ void PhysicsWorld3D::Sync() {
 
 void PhysicsWorld3D::Step(float step) {
     auto& s = State();
-    if (s.stepped && s.bodies.empty() && s.colliders.empty() && s.joints.empty()) {
-        // Nothing is left: a fresh world (and solver) makes the next run repeat bit for bit.
-        s.world.reset();
-        s.solver.reset();
-        s.broadphase.reset();
-        s.dispatcher.reset();
-        s.config.reset();
-        s.Create();
-    }
     Sync();
     s.world->stepSimulation(step, 0, step);
     s.stepped = true;

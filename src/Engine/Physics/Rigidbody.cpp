@@ -54,7 +54,7 @@ void Rigidbody::SetCenterOfMass(Vector3 local) {
 }
 
 Vector3 Rigidbody::Velocity() const {
-    if (_native->inWorld) return FromBt(_native->body->getLinearVelocity());
+    if (_native->inWorld && !_isKinematic) return FromBt(_native->body->getLinearVelocity());
     return _velocity;
 }
 
