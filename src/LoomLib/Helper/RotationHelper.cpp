@@ -38,6 +38,20 @@ Quaternion RotationHelper::LookRotation(Vector3 forward, Vector3 up) {
     return q.Normalized();
 }
 
+Quaternion RotationHelper::FromToRotation(Vector3 from, Vector3 to) {
+    if (from.SqrMagnitude() < 1e-12f || to.SqrMagnitude() < 1e-12f) return Quaternion::Identity();
+    Vector3 a = from.Normalized(), b = to.Normalized();
+    float d = Vector3::Dot(a, b);
+    if (d < -0.999999f) {
+        // Opposite: half a turn about any axis across `a`.
+        Vector3 axis =
+            Vector3::Cross(std::fabs(a.x) < 0.9f ? Vector3::Right() : Vector3::Up(), a).Normalized();
+        return Quaternion{axis.x, axis.y, axis.z, 0.0f};
+    }
+    Vector3 c = Vector3::Cross(a, b);
+    return Quaternion{c.x, c.y, c.z, 1.0f + d}.Normalized();
+}
+
 Quaternion RotationHelper::Blend(const Quaternion& a, const Quaternion& b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     float sign = Quaternion::Dot(a, b) < 0.0f ? -1.0f : 1.0f;
