@@ -1,9 +1,9 @@
 #include "LoomLib/BodyPivot.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Physics/Rigidbody.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 
 INKGUARD_REGISTER_COMPONENT(LoomLib::BodyPivot);
 

@@ -1,12 +1,12 @@
 #include "LoomLib/MoveAlongPositionsController.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/Physics/Rigidbody.h"
-#include "Engine/Time.h"
-#include "Engine/Transform.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/Transform.h"
 #include "LoomLib/Helper/RotationHelper.h"
 
 #include <algorithm>

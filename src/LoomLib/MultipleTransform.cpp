@@ -1,9 +1,9 @@
 #include "LoomLib/MultipleTransform.h"
 
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Math/Quaternion.h"
-#include "Engine/Ref.h"
-#include "Engine/Transform.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/Tween/Tweens.h"
 
 #include <memory>

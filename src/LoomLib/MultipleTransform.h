@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
+#include "Engine/Scene/Behaviour.h"
 #include "Engine/Tween/Ease.h"
 #include "LoomLib/IgnoreTransformAxis.h"
 #include "LoomLib/TransformData.h"

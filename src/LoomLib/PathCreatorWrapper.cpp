@@ -1,7 +1,7 @@
 #include "LoomLib/PathCreatorWrapper.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Scene/SceneObject.h"
 #include "LoomLib/BezierPath.h"
 
 INKGUARD_REGISTER_COMPONENT(LoomLib::PathCreatorWrapper);

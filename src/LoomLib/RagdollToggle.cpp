@@ -1,11 +1,11 @@
 #include "LoomLib/RagdollToggle.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Physics/CharacterJoint.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Rendering/Animator.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 
 INKGUARD_REGISTER_COMPONENT(LoomLib::RagdollToggle);
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
+#include "Engine/Scene/Behaviour.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Physics/Rigidbody.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
 
 #include <vector>
 

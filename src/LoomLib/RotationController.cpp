@@ -1,10 +1,10 @@
 #include "LoomLib/RotationController.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Math/Quaternion.h"
-#include "Engine/Time.h"
-#include "Engine/Transform.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/Transform.h"
 
 INKGUARD_REGISTER_COMPONENT(LoomLib::RotationController);
 

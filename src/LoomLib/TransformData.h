@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Math/Vector3.h"
 
 namespace LoomLib {

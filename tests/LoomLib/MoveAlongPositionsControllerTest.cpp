@@ -1,9 +1,9 @@
 #include "LoomLib/MoveAlongPositionsController.h"
 
-#include "Engine/Application.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Stored poses, following, copying and spinning.
-#include "Engine/Application.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 #include "LoomLib/MultipleTransform.h"
 #include "LoomLib/RotationController.h"
 #include "LoomLib/View/CopyTransform.h"

@@ -1,10 +1,10 @@
 #include "Engine/AI/NavMeshAgent.h"
 
 #include "Engine/AI/NavMesh.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/Time.h"
-#include "Engine/Transform.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/Transform.h"
 
 namespace Engine::AI {
 

@@ -1,11 +1,11 @@
 #include "Engine/AI/NavMeshSurface.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Physics/BoxCollider.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 namespace Engine::AI {
 

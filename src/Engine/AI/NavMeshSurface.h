@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/AI/NavMesh.h"
-#include "Engine/Behaviour.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "Engine/Physics/PhysicsWorld3D.h"
 #include "Engine/Physics/Rigidbody.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 
 namespace Engine {
 

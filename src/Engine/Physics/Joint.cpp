@@ -1,6 +1,6 @@
 #include "Engine/Physics/Joint.h"
 
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Physics/PhysicsWorld3D.h"
 #include "Engine/Physics/Rigidbody.h"
 

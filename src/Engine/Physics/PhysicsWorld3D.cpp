@@ -6,10 +6,10 @@
 #include "Engine/Physics/Joint.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Physics/SphereCollider.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Time.h"
-#include "Engine/Transform.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>

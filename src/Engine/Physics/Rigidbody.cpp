@@ -1,10 +1,10 @@
 #include "Engine/Physics/Rigidbody.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Physics/Detail/BulletNative.h"
 #include "Engine/Physics/PhysicsWorld3D.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/Transform.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "Engine/Rendering/HumanRig.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "LoomLib/EditorUtils/PathGenerator.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
-#include "Engine/Transform.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Content/Template.h"
+#include "Engine/Scene/Transform.h"
 
 INKGUARD_REGISTER_COMPONENT(LoomLib::EditorUtils::PathGenerator);
 

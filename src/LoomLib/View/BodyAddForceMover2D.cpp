@@ -1,10 +1,10 @@
 #include "LoomLib/View/BodyAddForceMover2D.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/Transform.h"
 #include "LoomLib/Helper/RotationHelper.h"
 
 #include <algorithm>

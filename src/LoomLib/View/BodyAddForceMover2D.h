@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
+#include "Engine/Scene/Behaviour.h"
 #include "Engine/Math/Vector2.h"
 #include "Engine/Math/Vector3.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Rx/Subject.h"
 #include "LoomLib/View/IMover2D.h"
 

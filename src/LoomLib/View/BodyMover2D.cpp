@@ -1,11 +1,11 @@
 #include "LoomLib/View/BodyMover2D.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
-#include "Engine/Time.h"
-#include "Engine/Transform.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/Transform.h"
 #include "LoomLib/Helper/RotationHelper.h"
 
 #include <algorithm>

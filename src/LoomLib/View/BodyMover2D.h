@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
-#include "Engine/EnumTraits.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Core/EnumTraits.h"
 #include "Engine/Math/Vector2.h"
 #include "Engine/Math/Vector3.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Rx/Subject.h"
 #include "LoomLib/View/IMover2D.h"
 

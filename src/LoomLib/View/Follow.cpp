@@ -1,8 +1,8 @@
 #include "LoomLib/View/Follow.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/Transform.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/Transform.h"
 
 INKGUARD_REGISTER_COMPONENT(LoomLib::View::Follow);
 

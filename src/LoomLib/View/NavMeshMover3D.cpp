@@ -1,10 +1,10 @@
 #include "LoomLib/View/NavMeshMover3D.h"
 
 #include "Engine/AI/NavMeshAgent.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 INKGUARD_REGISTER_COMPONENT(LoomLib::View::NavMeshMover3D);
 

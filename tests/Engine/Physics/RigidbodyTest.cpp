@@ -1,14 +1,14 @@
 // The 3D world: bodies fall, collide with static boxes, follow kinematic moves and joints, and a
 // run repeats exactly.
 #include "Engine/Physics/Rigidbody.h"
-#include "Engine/Application.h"
+#include "Engine/Device/Application.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/CharacterJoint.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Physics/SphereCollider.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Routes from hand-placed markers and from Bézier paths, through both families of wrappers.
 #include "App/Core/Service/BezierRouteGenerator.h"
 #include "App/Core/Service/RouteGenerator.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 #include "LoomLib/BezierPath.h"
 #include "LoomLib/EditorUtils/PathGenerator.h"
 #include "LoomLib/LoomPathGeneratorWrapper.h"

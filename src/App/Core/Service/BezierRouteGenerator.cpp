@@ -1,7 +1,7 @@
 #include "App/Core/Service/BezierRouteGenerator.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Scene/SceneObject.h"
 #include "LoomLib/BezierPath.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Core::Service::BezierRouteGenerator);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/Core/Service/IRouteGenerator.h"
-#include "Engine/Behaviour.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace App::Core::Service {
 

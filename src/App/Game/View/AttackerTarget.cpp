@@ -1,9 +1,9 @@
 #include "App/Game/View/AttackerTarget.h"
 
 #include "App/Game/Const/InspectorData.h"
-#include "Engine/Component.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/Component.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 namespace App::Game::View {
 

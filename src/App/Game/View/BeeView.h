@@ -2,9 +2,9 @@
 
 #include "App/Game/View/IStageObjectView.h"
 #include "App/Game/View/ITrapView.h"
-#include "Engine/Behaviour.h"
+#include "Engine/Scene/Behaviour.h"
 #include "Engine/Math/Vector2.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
 
 namespace Engine {
 class Rigidbody2D;
