@@ -1,10 +1,10 @@
 #include "LoomLib/MoveBodyAlongPositionsController.h"
 
 #include "Engine/Content/ComponentRegistry.h"
-#include "Engine/Core/Debug.h"
 #include "Engine/Content/FieldVisitor.h"
-#include "Engine/Scene/SceneObject.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Physics/Rigidbody.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
 #include "LoomLib/Helper/RotationHelper.h"
 

@@ -56,3 +56,38 @@ TEST(NavMesh, BadGeometryIsRefusedWithAReason) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NavMesh, TheSameGeometryGivesTheSameWay) {
+    auto build = [] {
+        std::vector<Vector3> v;
+        std::vector<int> t;
+        Square(10, v, t);
+        // A block in the middle to walk round.
+        int base = static_cast<int>(v.size());
+        for (int i = 0; i < 8; ++i)
+            v.push_back({(i & 1) ? 6.0f : 4.0f, (i & 2) ? 1.0f : 0.0f, (i & 4) ? 8.0f : 2.0f});
+        const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                 {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+        for (const auto& f : faces) {
+            t.insert(t.end(), {base + f[0], base + f[2], base + f[1]});
+            t.insert(t.end(), {base + f[0], base + f[3], base + f[2]});
+        }
+        NavMesh mesh;
+        EXPECT_TRUE(mesh.Build(v, t)) << mesh.Error();
+        std::vector<Vector3> corners;
+        EXPECT_TRUE(mesh.FindPath({2, 0, 5}, {8, 0, 5}, corners));
+        return corners;
+    };
+    auto first = build();
+    EXPECT_GT(first.size(), 2u) << "round the block";
+    auto second = build();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].x, second[i].x);
+        EXPECT_EQ(first[i].z, second[i].z);
+    }
+}
+
+} // namespace
