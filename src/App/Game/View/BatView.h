@@ -1,9 +1,10 @@
 #pragma once
 
+#include "App/Game/View/IEnemyView.h"
 #include "App/Game/View/IStageObjectView.h"
 #include "App/Game/View/ITrapView.h"
-#include "Engine/Scene/Behaviour.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace Engine {
 class AudioSource;
@@ -22,8 +23,9 @@ namespace App::Game::View {
 
 // A bat that flies its route round and round once play starts. A bite kills; bumping into a line
 // stuns it: it drops and is harmless from then on.
-class BatView : public Engine::Behaviour, public ITrapView, public IStageObjectView {
+class BatView : public Engine::Behaviour, public IEnemyView, public ITrapView, public IStageObjectView {
 public:
+    Const::kEnemyType EnemyType() const override { return Const::kEnemyType::Bat; }
     bool NeedDead() const override { return true; }
     Const::kDeadType DeadType() const override { return Const::kDeadType::Blood; }
     void Execute(Engine::Vector3 point) override;

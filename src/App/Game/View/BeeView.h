@@ -1,10 +1,11 @@
 #pragma once
 
+#include "App/Game/View/IEnemyView.h"
 #include "App/Game/View/IStageObjectView.h"
 #include "App/Game/View/ITrapView.h"
-#include "Engine/Scene/Behaviour.h"
-#include "Engine/Math/Vector2.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Math/Vector2.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace Engine {
 class Rigidbody2D;
@@ -16,8 +17,9 @@ namespace App::Game::View {
 // One bee of a swarm: it waits in its hive until play starts, then keeps pushing toward the Boy
 // with a velocity-tracking force. Lines and walls hold it up; when one stands between it and the
 // Boy it looks for the nearest open way round. A sting kills.
-class BeeView : public Engine::Behaviour, public ITrapView, public IStageObjectView {
+class BeeView : public Engine::Behaviour, public IEnemyView, public ITrapView, public IStageObjectView {
 public:
+    Const::kEnemyType EnemyType() const override { return Const::kEnemyType::Bee; }
     bool NeedDead() const override { return true; }
     Const::kDeadType DeadType() const override { return Const::kDeadType::Clash; }
     // The sting sound.

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "App/Game/View/IEnemyView.h"
 #include "App/Game/View/IStageObjectView.h"
-#include "Engine/Scene/Behaviour.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <memory>
 
@@ -17,8 +18,9 @@ namespace App::Game::View {
 
 // A cannon that, once play starts, fires `_Count` balls at the Boy, `_Interval` seconds apart,
 // each launched at `_Degree` above the horizontal with the speed that lands it on him.
-class CannonView : public Engine::Behaviour, public IStageObjectView {
+class CannonView : public Engine::Behaviour, public IEnemyView, public IStageObjectView {
 public:
+    Const::kEnemyType EnemyType() const override { return Const::kEnemyType::Cannon; }
     void PlayStart() override;
     int Fired() const { return _fired; }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "App/Game/View/IEnemyView.h"
 #include "App/Game/View/IStageObjectView.h"
 #include "App/Game/View/ITrapView.h"
-#include "Engine/Scene/Behaviour.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace Engine {
 class Animation;
@@ -23,8 +24,9 @@ namespace App::Game::View {
 
 // A hit man who walks his route once play starts, pushed along by a velocity-tracking force, so a
 // line in his way stops him. His knife kills.
-class HitManView : public Engine::Behaviour, public ITrapView, public IStageObjectView {
+class HitManView : public Engine::Behaviour, public IEnemyView, public ITrapView, public IStageObjectView {
 public:
+    Const::kEnemyType EnemyType() const override { return Const::kEnemyType::HitMan; }
     bool NeedDead() const override { return true; }
     Const::kDeadType DeadType() const override { return Const::kDeadType::Blood; }
     void Execute(Engine::Vector3 point) override;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "App/Game/View/IStageObjectView.h"
-#include "Engine/Scene/Behaviour.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace Engine {
 class AudioSource;
