@@ -119,7 +119,8 @@ TEST(StagePlay, EveryShippedStageHasATemplateASolutionAndACase) {
     for (const auto& stage : list["StageList"]) {
         EXPECT_EQ(stage.value("GameType", ""), "InGame");
         int no = stage.value("StageFrameNo", 0);
-        shipped.insert(no);
+        // Attacker stages (101 on) are played by AttackerStagePlayTest.
+        if (no < 101) shipped.insert(no);
         EXPECT_TRUE(std::ifstream(kContent + "/Stage/Stage" + std::to_string(no) + ".json")) << no;
         EXPECT_TRUE(std::ifstream(kContent + "/Solutions/Stage" + std::to_string(no) + ".json")) << no;
     }
