@@ -100,4 +100,29 @@ void BM_DrawingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawingFrame)->ArgsProduct({{1, 5, 8}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(300);
 
+// The stage on screen, waiting for the first touch: nothing changes, so a frame should neither lay
+// out nor allocate anything.
+void BM_SteadyFrame(benchmark::State& state) {
+    StageRun run(static_cast<int>(state.range(0)));
+    if (!run.Ready()) {
+        state.SkipWithError("stage not prepared");
+        return;
+    }
+    Rendering::Framebuffer frame(Screen::Width(), Screen::Height());
+    for (int i = 0; i < 30; ++i) { // warm: play start and its answer, layers kept
+        Runtime::RunFrame();
+        run.Answer();
+        RenderSystem::Render(frame);
+    }
+    const std::size_t before = Bench::AllocationCount();
+    for (auto _ : state) {
+        Runtime::RunFrame();
+        RenderSystem::Render(frame);
+        benchmark::DoNotOptimize(frame.Data());
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_SteadyFrame)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 } // namespace

@@ -66,7 +66,11 @@ class WavParser {
 public:
     WavParser(std::string_view name, std::span<const std::uint8_t> bytes) : _name(name), _bytes(bytes) {}
 
-    std::shared_ptr<AudioClip> Parse(std::string clipName) {
+    struct Parsed {
+        WavFormat format;
+        std::span<const std::uint8_t> data;
+    };
+    std::optional<Parsed> Parse() {
         if (_bytes.size() < 12 || std::memcmp(_bytes.data(), "RIFF", 4) != 0 ||
             std::memcmp(_bytes.data() + 8, "WAVE", 4) != 0)
             return Fail("not a RIFF/WAVE file");
@@ -84,7 +88,7 @@ public:
             if (std::memcmp(header, "fmt ", 4) == 0) {
                 if (format) return Fail("more than one fmt chunk");
                 format = ParseFormat(body);
-                if (!format) return nullptr;
+                if (!format) return std::nullopt;
             } else if (std::memcmp(header, "data", 4) == 0) {
                 if (hasData) return Fail("more than one data chunk");
                 data = body;
@@ -99,14 +103,13 @@ public:
         if (data.size() % static_cast<std::size_t>(format->blockAlign) != 0)
             return Fail("data size is not a whole number of frames");
         if (data.empty()) return Fail("no samples");
-        return AudioClip::FromSamples(std::move(clipName), Decode(*format, data), format->channels,
-                                      format->sampleRate);
+        return Parsed{*format, data};
     }
 
 private:
-    std::shared_ptr<AudioClip> Fail(std::string_view why) {
+    std::nullopt_t Fail(std::string_view why) {
         Debug::ForceError("AudioClip: cannot load WAV '" + std::string(_name) + "': " + std::string(why));
-        return nullptr;
+        return std::nullopt;
     }
 
     std::optional<WavFormat> ParseFormat(std::span<const std::uint8_t> body) {
@@ -151,28 +154,28 @@ private:
         return f;
     }
 
-    static std::vector<float> Decode(const WavFormat& f, std::span<const std::uint8_t> data) {
-        const std::size_t bytesPerSample = static_cast<std::size_t>(f.bits / 8);
-        std::vector<float> samples(data.size() / bytesPerSample);
-        const std::uint8_t* p = data.data();
-        for (float& s : samples) {
-            if (f.tag == kFormatPcm) {
-                s = static_cast<float>(static_cast<std::int16_t>(ReadU16(p))) / 32768.0f;
-            } else {
-                const std::uint32_t bits = ReadU32(p);
-                float v;
-                std::memcpy(&v, &bits, sizeof v);
-                // NaN or infinity would poison every mix it reaches.
-                s = std::isfinite(v) ? v : 0.0f;
-            }
-            p += bytesPerSample;
-        }
-        return samples;
-    }
-
     std::string_view _name;
     std::span<const std::uint8_t> _bytes;
 };
+
+std::vector<float> Decode(bool isFloat, std::span<const std::uint8_t> data) {
+    const std::size_t bytesPerSample = isFloat ? 4u : 2u;
+    std::vector<float> samples(data.size() / bytesPerSample);
+    const std::uint8_t* p = data.data();
+    for (float& s : samples) {
+        if (!isFloat) {
+            s = static_cast<float>(static_cast<std::int16_t>(ReadU16(p))) / 32768.0f;
+        } else {
+            const std::uint32_t bits = ReadU32(p);
+            float v;
+            std::memcpy(&v, &bits, sizeof v);
+            // NaN or infinity would poison every mix it reaches.
+            s = std::isfinite(v) ? v : 0.0f;
+        }
+        p += bytesPerSample;
+    }
+    return samples;
+}
 
 // Content names clips by path without the extension ("Audio/Music" is content/Audio/Music.wav).
 [[maybe_unused]] const bool g_loaderRegistered = [] {
@@ -190,8 +193,33 @@ private:
 } // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate)
-    : _name(std::move(name)), _samples(std::move(samples)), _channels(channels), _sampleRate(sampleRate),
-      _id(NextClipId()) {}
+    : _name(std::move(name)), _samples(std::move(samples)),
+      _frameCount(_samples.size() / static_cast<std::size_t>(channels)), _channels(channels),
+      _sampleRate(sampleRate), _id(NextClipId()) {
+    std::call_once(_decoded, [] {});
+}
+
+AudioClip::AudioClip(std::string name, Encoded encoded, int channels, int sampleRate)
+    : _name(std::move(name)), _encoded(std::move(encoded)),
+      _frameCount(_encoded.bytes.size() / (_encoded.isFloat ? 4u : 2u) / static_cast<std::size_t>(channels)),
+      _channels(channels), _sampleRate(sampleRate), _id(NextClipId()) {}
+
+const std::vector<float>& AudioClip::Samples() const {
+    std::call_once(_decoded, [this] {
+        _samples = Decode(_encoded.isFloat, _encoded.bytes);
+        _encoded = {};
+    });
+    return _samples;
+}
+
+std::shared_ptr<AudioClip> AudioClip::ParseWav(const std::string& where, std::string name,
+                                               std::span<const std::uint8_t> bytes) {
+    auto parsed = WavParser(where, bytes).Parse();
+    if (!parsed) return nullptr;
+    Encoded encoded{{parsed->data.begin(), parsed->data.end()}, parsed->format.tag == kFormatFloat};
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(encoded),
+                                                    parsed->format.channels, parsed->format.sampleRate));
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int channels,
                                                   int sampleRate) {
@@ -231,7 +259,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
         Debug::ForceError("AudioClip: cannot load WAV '" + path + "': read failed");
         return nullptr;
     }
-    return WavParser(path, bytes).Parse(std::filesystem::path(path).stem().string());
+    return ParseWav(path, std::filesystem::path(path).stem().string(), bytes);
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWavFromMemory(std::string name,
@@ -241,11 +269,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadWavFromMemory(std::string name,
                           std::to_string(kMaxWavBytes) + " bytes");
         return nullptr;
     }
-    return WavParser(name, bytes).Parse(name);
+    return ParseWav(name, name, bytes);
 }
 
 std::vector<std::uint8_t> AudioClip::EncodeWav16() const {
-    const auto dataBytes = static_cast<std::uint32_t>(_samples.size() * 2);
+    const auto dataBytes = static_cast<std::uint32_t>(Samples().size() * 2);
     std::vector<std::uint8_t> out(44 + static_cast<std::size_t>(dataBytes));
     ByteWriter w(out);
     w.Tag("RIFF");
@@ -261,7 +289,7 @@ std::vector<std::uint8_t> AudioClip::EncodeWav16() const {
     w.U16(16);
     w.Tag("data");
     w.U32(dataBytes);
-    for (float s : _samples) {
+    for (float s : Samples()) {
         const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
         w.U16(static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
     }

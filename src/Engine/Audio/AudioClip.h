@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,7 +12,9 @@
 namespace Engine {
 
 // A sound held in memory as float PCM in [-1, 1], frames interleaved (left, right for stereo).
-// Clips are immutable once made, so they can be shared between sources and backends.
+// Clips are immutable once made, so they can be shared between sources and backends. A clip read
+// from a WAV file keeps the file's samples and converts them on first use of Samples(): a run
+// without an audio device never pays for it.
 // As an asset, Resources::Load<AudioClip>("Audio/Music") reads content/Audio/Music.wav.
 class AudioClip {
 public:
@@ -38,17 +41,30 @@ public:
     const std::string& Name() const { return _name; }
     int SampleRate() const { return _sampleRate; }
     int Channels() const { return _channels; }
-    const std::vector<float>& Samples() const { return _samples; }
-    std::size_t FrameCount() const { return _samples.size() / static_cast<std::size_t>(_channels); }
+    // Safe to call from several threads; the first call decodes.
+    const std::vector<float>& Samples() const;
+    std::size_t FrameCount() const { return _frameCount; }
     float Length() const { return static_cast<float>(FrameCount()) / static_cast<float>(_sampleRate); }
     // Unique for the life of the process; caches key on it because addresses are reused.
     std::uint64_t Id() const { return _id; }
 
 private:
+    // The samples of a WAV data chunk, still encoded: 16-bit PCM or 32-bit float.
+    struct Encoded {
+        std::vector<std::uint8_t> bytes;
+        bool isFloat = false;
+    };
+
     AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate);
+    AudioClip(std::string name, Encoded encoded, int channels, int sampleRate);
+    static std::shared_ptr<AudioClip> ParseWav(const std::string& where, std::string name,
+                                               std::span<const std::uint8_t> bytes);
 
     std::string _name;
-    std::vector<float> _samples;
+    mutable std::once_flag _decoded;
+    mutable Encoded _encoded;
+    mutable std::vector<float> _samples;
+    std::size_t _frameCount;
     int _channels;
     int _sampleRate;
     std::uint64_t _id;

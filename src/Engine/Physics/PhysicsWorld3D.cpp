@@ -7,8 +7,8 @@
 #include "Engine/Physics/Physics.h"
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/Runtime/Runtime.h"
-#include "Engine/Scene/SceneObject.h"
 #include "Engine/Runtime/Time.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
 
 #include <algorithm>
@@ -55,7 +55,6 @@ World3D& State() {
     // Never freed: components may outlive any static destructor order at exit.
     static World3D* state = [] {
         auto* s = new World3D();
-        s->Create();
         Runtime::OnFixedStep() += [] {
             if (PhysicsWorld3D::BodyCount() > 0) Physics::Simulate(Time::FixedDeltaTime());
         };
@@ -116,8 +115,8 @@ void RemoveFromWorld(World3D& s, Rigidbody* body) {
     n->inWorld = false;
 }
 
-// Once nothing is left a fresh world (and solver) takes over, so that the next run repeats bit for
-// bit: Bullet keeps caches and a solver seed across steps.
+// Once nothing is left the world is dropped and a fresh one (and solver) made when next needed, so that the
+// next run repeats bit for bit: Bullet keeps caches and a solver seed across steps.
 void RenewWhenEmpty(World3D& s) {
     if (!s.stepped || !s.bodies.empty() || !s.colliders.empty() || !s.joints.empty()) return;
     s.statics.clear();
@@ -126,7 +125,7 @@ void RenewWhenEmpty(World3D& s) {
     s.broadphase.reset();
     s.dispatcher.reset();
     s.config.reset();
-    s.Create();
+    s.stepped = false;
     s.shapesDirty = true;
 }
 
@@ -193,6 +192,8 @@ int PhysicsWorld3D::BodyCount() {
 
 void PhysicsWorld3D::Sync() {
     auto& s = State();
+    // Made on the first step that needs it: most runs never have a 3D body.
+    if (!s.world) s.Create();
     if (s.shapesDirty) {
         s.shapesDirty = false;
         // Static colliders: every collider without an enabled body above it.
@@ -371,7 +372,7 @@ Vector3 Physics::Gravity() {
 void Physics::SetGravity(Vector3 gravity) {
     auto& s = State();
     s.gravity = gravity;
-    s.world->setGravity(ToBt(gravity));
+    if (s.world) s.world->setGravity(ToBt(gravity));
     for (auto* body : s.bodies)
         if (auto* n = body->GetNative(); n && n->inWorld)
             n->body->setGravity(body->UseGravity() ? ToBt(gravity) : btVector3(0, 0, 0));

@@ -2,11 +2,23 @@
 
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/Detail/ParentingRevision.h"
 #include "Engine/Scene/SceneObject.h"
 
 #include <algorithm>
 
 namespace Engine {
+
+namespace {
+std::uint64_t& Reparentings() {
+    static std::uint64_t count = 0;
+    return count;
+}
+} // namespace
+
+std::uint64_t Detail::ParentingRevision() {
+    return Reparentings();
+}
 
 void Transform::MarkChanged() {
     _hasChanged = true;
@@ -92,6 +104,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     bool wasActive = object->ActiveInHierarchy();
     Scene scene = newParent ? newParent->GetScene() : object->GetScene();
     object->Reparent(newParent, scene.Handle());
+    ++Reparentings();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -58,7 +58,14 @@ void Canvas::UpdateLayout() {
     if (!(t->Position() == centre)) t->SetPosition(centre);
     if (!(t->Rotation() == Quaternion::Identity())) t->SetRotation(Quaternion::Identity());
     if (!(t->LocalScale() == Vector3(s, s, 1.0f))) t->SetLocalScale({s, s, 1.0f});
+    // Setters lay out their own subtree at once; what is left is a new screen size or scale, and
+    // elements made, removed or moved to another parent since the last time.
+    const Vector2 size = Size();
+    const std::uint64_t revision = RectTransform::LayoutRevision();
+    if (size == _laidOutSize && revision == _laidOutRevision) return;
     if (auto* rect = GetComponent<RectTransform>()) rect->SyncTree();
+    _laidOutSize = size;
+    _laidOutRevision = RectTransform::LayoutRevision();
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {

@@ -3,6 +3,7 @@
 #include "Engine/Math/Vector2.h"
 #include "Engine/Scene/Behaviour.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine::UI {
@@ -40,6 +41,9 @@ public:
 private:
     int _sortingOrder = 0;
     float _scaleFactor = 1.0f;
+    // What the elements were last laid out for; equal values mean they are still in place.
+    Vector2 _laidOutSize{-1.0f, -1.0f};
+    std::uint64_t _laidOutRevision = ~std::uint64_t{0};
 };
 
 } // namespace Engine::UI

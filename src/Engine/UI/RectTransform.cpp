@@ -2,6 +2,7 @@
 
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/Detail/ParentingRevision.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/UI/Canvas.h"
@@ -12,7 +13,25 @@ namespace {
 Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) {
     return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
 }
+
+std::uint64_t& ElementRevision() {
+    static std::uint64_t revision = 0;
+    return revision;
+}
 } // namespace
+
+RectTransform::RectTransform() {
+    ++ElementRevision();
+}
+
+RectTransform::~RectTransform() {
+    ++ElementRevision();
+}
+
+std::uint64_t RectTransform::LayoutRevision() {
+    // Reparenting is counted by the Transform: it moves an element under another rectangle.
+    return ElementRevision() + Detail::ParentingRevision();
+}
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     _anchorMin = v;
@@ -94,11 +113,18 @@ void RectTransform::Sync() {
     Vector2 reference = AnchorReference();
     Vector3 p = t->LocalPosition();
     Vector2 local(p.x, p.y);
-    if (_synced && local != _written) _anchoredPosition = local - reference;
+    TakeOverDirectMove(reference, local);
     Vector2 want = reference + _anchoredPosition;
     if (!_synced || want != local) t->SetLocalPosition({want.x, want.y, p.z});
     _written = want;
     _synced = true;
+}
+
+void RectTransform::TakeOverDirectMove(Vector2 reference, Vector2 local) {
+    if (_synced && local != _written) {
+        _anchoredPosition = local - reference;
+        _written = local;
+    }
 }
 
 void RectTransform::SyncTree() {
@@ -109,11 +135,18 @@ void RectTransform::SyncTree() {
 }
 
 void RectTransform::Fields(FieldVisitor& v) {
+    // Layout no longer runs every frame, so a move made through the Transform is taken over here.
+    if (!v.IsReading())
+        if (const Transform* t = GetTransform(); t && !IsDrivenByCanvas()) {
+            Vector3 p = t->LocalPosition();
+            TakeOverDirectMove(AnchorReference(), {p.x, p.y});
+        }
     v.Field("anchorMin", _anchorMin);
     v.Field("anchorMax", _anchorMax);
     v.Field("pivot", _pivot);
     v.Field("anchoredPosition", _anchoredPosition);
     v.Field("sizeDelta", _sizeDelta);
+    if (v.IsReading()) ++ElementRevision();
 }
 
 INKGUARD_REGISTER_COMPONENT(Engine::UI::RectTransform);

@@ -4,6 +4,8 @@
 #include "Engine/Scene/Component.h"
 #include "Engine/UI/Rect.h"
 
+#include <cstdint>
+
 namespace Engine::UI {
 
 class Canvas;
@@ -21,6 +23,9 @@ class Canvas;
 // Serialised fields: anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta.
 class RectTransform : public Component {
 public:
+    RectTransform();
+    ~RectTransform() override;
+
     Vector2 AnchorMin() const { return _anchorMin; }
     void SetAnchorMin(Vector2 v);
     Vector2 AnchorMax() const { return _anchorMax; }
@@ -44,6 +49,9 @@ public:
     // Transform itself. Children follow with SyncTree.
     void Sync();
     void SyncTree();
+    // Changes whenever an element is made, loaded, removed or moves to another parent; canvases
+    // lay out again only when it (or their size) changed.
+    static std::uint64_t LayoutRevision();
 
     void Fields(FieldVisitor& visitor) override;
 
@@ -51,6 +59,7 @@ private:
     Rect ParentRect() const;
     Vector2 AnchorReference() const;
     bool IsDrivenByCanvas() const;
+    void TakeOverDirectMove(Vector2 reference, Vector2 local);
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};

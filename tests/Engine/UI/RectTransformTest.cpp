@@ -103,3 +103,30 @@ TEST_F(RectTransformTest, ContentElementsStandInPlaceOnceBuilt) {
     EXPECT_NEAR(icon.x, 690.0f, 1e-3f);
     EXPECT_NEAR(icon.y, 1284.0f, 1e-3f);
 }
+
+// Layout runs only when something changed; each of these changes must still reach the elements.
+TEST_F(RectTransformTest, ALayoutPassFollowsTheScreenAndNewParents) {
+    RectTransform* corner = Element("Corner", {-10, -10}, {40, 40});
+    corner->SetAnchors({1, 1}, {1, 1});
+    canvas->UpdateLayout();
+    ExpectNear(ToScreen(corner, {0, 0}), {740, 1324}, "laid out");
+    canvas->UpdateLayout();
+    ExpectNear(ToScreen(corner, {0, 0}), {740, 1324}, "an idle pass leaves it");
+
+    Screen::SetResolution(1000, 1500);
+    canvas->UpdateLayout();
+    ExpectNear(ToScreen(corner, {0, 0}), {990, 1490}, "a new screen size");
+
+    RectTransform* panel = Element("Panel", {100, 0}, {200, 100});
+    corner->GetTransform()->SetParent(panel->GetTransform(), false);
+    canvas->UpdateLayout();
+    // The panel's top-right corner is (500 + 100 + 100, 750 + 50).
+    ExpectNear(ToScreen(corner, {0, 0}), {690, 790}, "another parent");
+
+    // An element given its rectangle after the fact, with no setter called on it.
+    SceneObject* label = SceneObject::Create("Label", panel->GetTransform());
+    label->GetTransform()->SetLocalPosition({55, 0, 0});
+    label->AddComponent<RectTransform>();
+    canvas->UpdateLayout();
+    ExpectNear(ToScreen(label->GetComponent<RectTransform>(), {0, 0}), {600, 750}, "a new element");
+}
