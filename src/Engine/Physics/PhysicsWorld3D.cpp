@@ -56,7 +56,8 @@ World3D& State() {
     static World3D* state = [] {
         auto* s = new World3D();
         Runtime::OnFixedStep() += [] {
-            if (PhysicsWorld3D::BodyCount() > 0) Physics::Simulate(Time::FixedDeltaTime());
+            // Static colliders alone never move nor report anything: no world is needed for them.
+            if (!State().bodies.empty()) Physics::Simulate(Time::FixedDeltaTime());
         };
         return s;
     }();

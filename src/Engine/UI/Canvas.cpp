@@ -70,11 +70,18 @@ void Canvas::UpdateLayout() {
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> out;
+    RootCanvasesInDrawOrder(out);
+    return out;
+}
+
+void Canvas::RootCanvasesInDrawOrder(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : EnabledCanvases())
         if (c->IsActiveAndEnabled() && c->IsRootCanvas() && !c->IsBeingDestroyed()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->_sortingOrder < b->_sortingOrder; });
-    return out;
+    // A stable insertion sort: there are few canvases, and std::stable_sort takes a buffer from the heap.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->_sortingOrder < out[j - 1]->_sortingOrder; --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 void Canvas::Fields(FieldVisitor& v) {

@@ -31,6 +31,7 @@ public:
 
     // Enabled root canvases on active objects, in draw order.
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
+    static void RootCanvasesInDrawOrder(std::vector<Canvas*>& out);
 
     void Fields(FieldVisitor& visitor) override;
     void Awake() override;

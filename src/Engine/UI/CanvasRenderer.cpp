@@ -83,8 +83,13 @@ bool CanvasRenderer::ScreenToLocal(const Transform* transform, Vector2 screen, V
 
 std::vector<CanvasRenderer::Visit> CanvasRenderer::Collect(Canvas& canvas) {
     std::vector<Visit> out;
-    if (SceneObject* root = canvas.GetSceneObject()) Walk(root, {}, out);
+    Collect(canvas, out);
     return out;
+}
+
+void CanvasRenderer::Collect(Canvas& canvas, std::vector<Visit>& out) {
+    out.clear();
+    if (SceneObject* root = canvas.GetSceneObject()) Walk(root, {}, out);
 }
 
 void CanvasRenderer::DrawAll(Rendering::Framebuffer& target) {
@@ -93,9 +98,14 @@ void CanvasRenderer::DrawAll(Rendering::Framebuffer& target) {
     const float kx = static_cast<float>(target.Width()) / static_cast<float>(Screen::Width());
     const float ky = static_cast<float>(target.Height()) / static_cast<float>(Screen::Height());
     const Affine2D screenToPixels{kx, 0.0f, 0.0f, -ky, 0.0f, static_cast<float>(Screen::Height()) * ky};
-    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
+    // Kept between frames: a steady frame allocates nothing.
+    static std::vector<Canvas*> canvases;
+    static std::vector<Visit> visits;
+    Canvas::RootCanvasesInDrawOrder(canvases);
+    for (Canvas* canvas : canvases) {
         canvas->UpdateLayout();
-        for (const Visit& visit : Collect(*canvas)) {
+        Collect(*canvas, visits);
+        for (const Visit& visit : visits) {
             DrawContext context;
             context.raster = &raster;
             context.fonts = &Fonts();

@@ -43,6 +43,8 @@ public:
 
     // The graphics of one root canvas in draw order (after Canvas::UpdateLayout).
     static std::vector<Visit> Collect(Canvas& canvas);
+    // The same into `out` (cleared first), so a caller that keeps it allocates nothing.
+    static void Collect(Canvas& canvas, std::vector<Visit>& out);
 
     // A transform's local units to screen pixels (y up).
     static Rendering::Affine2D LocalToScreen(const Transform* transform);
