@@ -63,6 +63,16 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
                 cl.stage = n;
             else if (!v.empty())
                 cl.errors.push_back("--stage needs a whole number, not '" + v + "'");
+        } else if (arg == "--size") {
+            int w = 0, h = 0;
+            auto x = v.npos;
+            if (value(v)) x = v.find('x');
+            if (x != v.npos && ToInt(v.substr(0, x), w) && ToInt(v.substr(x + 1), h) && w > 0 && h > 0) {
+                cl.width = w;
+                cl.height = h;
+            } else if (!v.empty()) {
+                cl.errors.push_back("--size needs WIDTHxHEIGHT in pixels, not '" + v + "'");
+            }
         } else if (arg == "--screenshot")
             value(cl.screenshot);
         else if (arg == "--scene")
@@ -91,6 +101,7 @@ const char* CommandLine::Usage() {
            "  --seconds S           stop after S seconds of play\n"
            "  --frames N            stop after N frames\n"
            "  --screenshot FILE     write the last frame as PNG\n"
+           "  --size WxH            the window's size in pixels (750x1334)\n"
            "  --scene NAME          start the scene content/Scenes/NAME.json alone\n"
            "  --stage N             the stage to play\n"
            "  --stroke \"x,y x,y\"    draw a stroke once the stage is ready (or @FILE, a solution file)\n"

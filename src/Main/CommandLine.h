@@ -16,6 +16,9 @@ struct CommandLine {
     std::string screenshot;
     std::string scene;
     std::optional<int> stage;
+    // The window's size in pixels; unset: the 750 x 1334 design.
+    std::optional<int> width;
+    std::optional<int> height;
     std::string dataDir;
     std::string contentDir;
     std::string baseUrl;

@@ -8,6 +8,7 @@
 #include "Engine/PlayerPrefs.h"
 #include "Engine/Runtime.h"
 #include "Engine/SceneManager.h"
+#include "Engine/Screen.h"
 #include "Engine/Time.h"
 #include "LoomLib/Service/BuildStatusService.h"
 
@@ -30,6 +31,7 @@ bool Program::Configure() {
         Engine::Application::SetContentPath(_cl.contentDir);
     }
     if (!_cl.dataDir.empty()) Engine::Application::SetDataPath(_cl.dataDir);
+    if (_cl.width && _cl.height) Engine::Screen::SetResolution(*_cl.width, *_cl.height);
     Engine::Application::SetDevelopmentBuild(_cl.dev || Engine::Application::IsDevelopmentBuild());
     // The game logs only in development builds; engine faults are written regardless.
     Engine::Debug::SetEnabled(Engine::Application::IsDevelopmentBuild());
