@@ -499,7 +499,7 @@ def debug_panel():
     col = [16, 188, 360, 532]
     row = lambda i: -14 - i * 102  # noqa: E731
     b = "Debug/Body/"
-    body = ui("Body", rt((0, -330), (714, 560), anchor=(0.5, 1), pivot=(0.5, 1)),
+    body = ui("Body", rt((0, -330), (714, 440), anchor=(0.5, 1), pivot=(0.5, 1)),
               [image("#10233AD0", shape="RoundedRectangle", cornerRadius=24)],
               [debug_button("Prev", "◀ PREV", (col[0], row(0))),
                debug_button("Next", "NEXT ▶", (col[1], row(0))),

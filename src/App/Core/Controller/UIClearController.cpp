@@ -51,7 +51,13 @@ void UIClearController::Awake() {
 
 void UIClearController::Show(Const::ResultData resultData, bool useRoulette) {
     GetSceneObject()->SetActive(true);
-    if (_animator) _animator->SetTrigger(useRoulette ? "Normal" : "Simple");
+    if (_animator) {
+        // A trigger the animator could not use (its state was current already) would otherwise
+        // switch the look back later.
+        _animator->ResetTrigger("Normal");
+        _animator->ResetTrigger("Simple");
+        _animator->SetTrigger(useRoulette ? "Normal" : "Simple");
+    }
     _resultData = resultData;
     _isFlying = false;
     _rewardToken = 0;
@@ -138,12 +144,17 @@ void UIClearController::OnReward(std::uint64_t token, std::int32_t rate, bool is
     if (_ads) _ads->ClearRewardHandlers();
     if (isReward) {
         if (_mBtnNext) _mBtnNext->GetSceneObject()->SetActive(false);
-        DelegateOnCoinMulti.Invoke(_resultData.ClaimCoin * (rate - 1));
+        DelegateOnCoinMulti.Invoke(RewardCoins(_resultData.ClaimCoin, static_cast<float>(rate)));
         FlyCoins(_mRouletteCoinIconRect.Get(), kRewardRadius);
         return;
     }
     SetButtonsInteractable(true);
     if (_mRoulette) _mRoulette->StartRoulette();
+}
+
+std::int32_t UIClearController::RewardCoins(std::int32_t claimCoin, float rate) {
+    const std::int32_t rounded = View::UIRoulette::RoundRate(rate);
+    return rounded < kMinRateForAd ? 0 : claimCoin * (rounded - 1);
 }
 
 float UIClearController::SlotAngle(int slot, int count) {

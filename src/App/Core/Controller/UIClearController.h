@@ -47,6 +47,9 @@ public:
     static Engine::Tween::Sequence ScaleSequence(Engine::UI::RectTransform* rect, float delay,
                                                  std::function<void()> callback);
 
+    // The extra coins a rewarded stop on `rate` pays: the clear's coins times the rounded rate
+    // less one, nothing below a rate of 2.
+    static std::int32_t RewardCoins(std::int32_t claimCoin, float rate);
     // The angle of fly-coin slot `slot` of `count`, in radians.
     static float SlotAngle(int slot, int count);
     // Waiting for the answer of a rewarded ad.

@@ -26,7 +26,11 @@ void UIResultController::Show(Const::ResultData resultData) {
         _titleImage->SetSprite(resultData.IsClear ? _TitleClearSprite : _TitleFailedSprite);
         _titleImage->SetNativeSize();
     }
-    if (_animator) _animator->SetTrigger(resultData.IsClear ? "ShowClear" : "ShowFailed");
+    if (_animator) {
+        _animator->ResetTrigger("ShowClear");
+        _animator->ResetTrigger("ShowFailed");
+        _animator->SetTrigger(resultData.IsClear ? "ShowClear" : "ShowFailed");
+    }
 }
 
 void UIResultController::DidShow_FrameEvent() {
