@@ -1,9 +1,9 @@
 #include "App/Core/UILoadingModalController.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Rendering/Animation.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/Image.h"
 

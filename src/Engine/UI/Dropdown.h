@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
+#include "Engine/Scene/Behaviour.h"
 #include "Engine/Math/Color.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Rx/Disposable.h"
 #include "Engine/Rx/Observable.h"
 #include "Engine/Rx/Subject.h"

@@ -1,9 +1,9 @@
 #include "Engine/UI/Slider.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/Input.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Device/Input.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/UI/CanvasRenderer.h"
 #include "Engine/UI/EventSystem.h"
 #include "Engine/UI/Graphic.h"

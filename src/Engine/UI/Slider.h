@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
+#include "Engine/Scene/Behaviour.h"
 #include "Engine/Math/Vector2.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Rx/Observable.h"
 #include "Engine/Rx/Subject.h"
 

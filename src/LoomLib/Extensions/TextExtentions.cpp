@@ -1,8 +1,8 @@
 #include "LoomLib/Extensions/TextExtentions.h"
 
-#include "Engine/Debug.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Time.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Runtime/Time.h"
 #include "Engine/UI/RichText.h"
 #include "Engine/UI/Text.h"
 

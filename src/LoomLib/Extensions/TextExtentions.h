@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Routine.h"
+#include "Engine/Runtime/Routine.h"
 
 #include <cstdint>
 #include <string>

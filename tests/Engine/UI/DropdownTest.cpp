@@ -1,7 +1,7 @@
 #include "Engine/UI/Dropdown.h"
 
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"

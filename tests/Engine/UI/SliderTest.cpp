@@ -1,7 +1,7 @@
 #include "Engine/UI/Slider.h"
 
-#include "Engine/Input.h"
-#include "Engine/Runtime.h"
+#include "Engine/Device/Input.h"
+#include "Engine/Runtime/Runtime.h"
 #include "Engine/UI/Image.h"
 #include "Support/UiFixture.h"
 

@@ -1,7 +1,7 @@
 #include "LoomLib/Extensions/TextExtentions.h"
 
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/UI/RichText.h"
 #include "Engine/UI/Text.h"
 #include "Support/EngineFixture.h"

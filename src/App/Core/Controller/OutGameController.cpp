@@ -7,9 +7,9 @@
 #include "App/Core/Controller/UITitleController.h"
 #include "App/Core/Data/UserDataHelper.h"
 #include "App/Core/UILoadingModalController.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/UI/Button.h"
 #include "LoomLib/Service/BuildStatusService.h"
 

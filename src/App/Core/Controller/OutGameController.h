@@ -2,9 +2,9 @@
 
 #include "App/Core/Const/DelegateDefine.h"
 #include "App/Core/Const/ResultData.h"
-#include "Engine/Behaviour.h"
-#include "Engine/DateTime.h"
-#include "Engine/Ref.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Core/DateTime.h"
+#include "Engine/Core/Ref.h"
 
 #include <cstdint>
 #include <functional>

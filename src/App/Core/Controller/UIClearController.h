@@ -2,8 +2,8 @@
 
 #include "App/Core/Const/DelegateDefine.h"
 #include "App/Core/Const/ResultData.h"
-#include "Engine/Behaviour.h"
-#include "Engine/Ref.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Tween/Sequence.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "App/Core/Controller/UIOfflineModalController.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/UI/Button.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Core::Controller::UIOfflineModalController);

@@ -1,9 +1,9 @@
 #include "App/Core/View/LaunchSplashView.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneManager.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/Tween/Tweens.h"
 #include "Engine/Tween/UiTweens.h"
 #include "Engine/UI/Image.h"
@@ -29,16 +29,20 @@ void LaunchSplashView::Dismiss(std::function<void()> callback) {
         if (callback) callback();
         return;
     }
-    // A second call while the cover runs would call back twice and destroy the splash twice.
+    if (callback) _callbacks.push_back(std::move(callback));
+    // A second call while the cover runs waits for the same cover.
     if (_dismissing) return;
     _dismissing = true;
     _seq.Kill();
     _barImg->SetFillAmount(1.0f);
     Engine::SceneManager::MoveGameObjectToScene(GetSceneObject(), Engine::SceneManager::GetActiveScene());
-    Engine::Ref<Engine::SceneObject> object(GetSceneObject());
-    auto done = [object, callback = std::move(callback)] {
-        if (callback) callback();
-        if (object) Engine::Object::Destroy(object.Get());
+    Engine::Ref<LaunchSplashView> self(this);
+    auto done = [self] {
+        if (!self) return;
+        auto callbacks = std::move(self->_callbacks);
+        Engine::Object::Destroy(self->GetSceneObject());
+        for (auto& cb : callbacks)
+            cb();
     };
     if (!_overlayImg) {
         done();

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Tween/Sequence.h"
 #include "LoomLib/SingletonBehaviour.h"
 
 #include <functional>
+#include <vector>
 
 namespace Engine::UI {
 class Image;
@@ -16,7 +17,9 @@ namespace App::Core::View {
 // stage is ready; Dismiss fills it, covers the screen with the overlay and removes the splash.
 class LaunchSplashView : public LoomLib::SingletonBehaviour<LaunchSplashView> {
 public:
+    // Calls back once the overlay covers the screen; the splash is gone right after.
     void Dismiss(std::function<void()> callback);
+    bool IsDismissing() const { return _dismissing; }
 
     void Fields(Engine::FieldVisitor& visitor) override;
     void Start() override;
@@ -27,6 +30,7 @@ private:
     Engine::Ref<Engine::UI::Image> _barImg;
     Engine::Tween::Sequence _seq;
     bool _dismissing = false;
+    std::vector<std::function<void()>> _callbacks;
 };
 
 } // namespace App::Core::View

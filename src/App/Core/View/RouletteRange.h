@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/FieldVisitor.h"
 
 namespace App::Core::View {
 

@@ -2,9 +2,9 @@
 
 #include "App/Core/Data/UserDataHelper.h"
 #include "App/Core/Manager/PlayingDataManager.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/UI/RichText.h"
 #include "LoomLib/Extensions/TextExtentions.h"
 

@@ -1,7 +1,7 @@
 #include "App/Core/View/UIDebugButton.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
 

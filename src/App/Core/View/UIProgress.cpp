@@ -1,10 +1,10 @@
 #include "App/Core/View/UIProgress.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
-#include "Engine/Time.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Content/Template.h"
+#include "Engine/Runtime/Time.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
 

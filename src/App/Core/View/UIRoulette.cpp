@@ -1,6 +1,6 @@
 #include "App/Core/View/UIRoulette.h"
 
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Tween/Tweens.h"
 #include "Engine/Tween/UiTweens.h"
 #include "Engine/UI/RectTransform.h"

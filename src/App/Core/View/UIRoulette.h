@@ -1,8 +1,8 @@
 #pragma once
 
 #include "App/Core/View/RouletteRange.h"
-#include "Engine/Behaviour.h"
-#include "Engine/Ref.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Tween/Sequence.h"
 
 #include <cstdint>

@@ -10,12 +10,12 @@
 #include "App/Core/Service/GameServiceLocator.h"
 #include "App/Core/View/LaunchSplashView.h"
 #include "App/Core/View/UIProgress.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneManager.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Time.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Runtime/Time.h"
 #include "Engine/Tween/Tweens.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "App/Core/Data/UserDataHelper.h"
 #include "App/Core/View/UIRoulette.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/UI/Button.h"
 #include "Support/OutGameFixture.h"
 

@@ -1,9 +1,9 @@
 #include "App/Core/View/UIProgress.h"
 
-#include "Engine/Resources.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Content/Template.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "Support/EngineFixture.h"
