@@ -569,7 +569,9 @@ def screens_scene():
     return {"objects": [
         {"template": "UI/OutGame", "name": "OutGameUI"},
         {"template": "UI/GameOver", "name": "GameOverUI"},
-        {"template": "UI/DebugPanel", "name": "DebugUI"},
+        # The panel shows its buttons while the title strip is up, not during play.
+        {"template": "UI/DebugPanel", "name": "DebugUI",
+         "fields": {"Debug:UIDebugController": {"_ObserveActiveObject": "/OutGameUI/Title"}}},
         {"template": "UI/LaunchSplash", "name": "LaunchSplash"},
         {"name": "Gallery", "components": [
             comp("UIScreenGallery", _outGameController={"ref": "/OutGameUI", "component": "OutGameController"},

@@ -3,13 +3,13 @@
 #include "App/Core/Controller/IGameControllerDebug.h"
 #include "App/Core/Manager/PlayingDataManager.h"
 #include "App/Core/View/UIDebugButton.h"
-#include "Engine/Device/Application.h"
-#include "Engine/Scene/Behaviour.h"
-#include "Engine/Storage/PlayerPrefs.h"
 #include "Engine/Content/Resources.h"
-#include "Engine/Runtime/Runtime.h"
-#include "Engine/Scene/SceneObject.h"
 #include "Engine/Content/Template.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Storage/PlayerPrefs.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Dropdown.h"
 #include "Engine/UI/Slider.h"
@@ -170,6 +170,22 @@ TEST_F(UIDebugControllerTest, TheVisibilityButtonHidesTheButtonsAndTheirNeighbou
     Click("Visible");
     EXPECT_TRUE(Find("Body/StageDropDown")->ActiveSelf());
     EXPECT_TRUE(Find("Body/CameraSize")->ActiveSelf());
+}
+
+TEST_F(UIDebugControllerTest, ThePanelFollowsTheWatchedObjectEachFrame) {
+    Engine::Application::SetDevelopmentBuild(true);
+    auto source = Engine::Template::Parse(R"({"name": "Panel",
+        "components": [{"type": "UIDebugController", "_mNeedHideInPlayingObject": "Buttons",
+                        "_ObserveActiveObject": "Title"}],
+        "children": [{"name": "Buttons"}, {"name": "Title", "active": false}]})",
+                                          "Panel");
+    auto* built = Engine::Instantiate(*source);
+    ASSERT_NE(built, nullptr);
+    Runtime::RunFrame();
+    EXPECT_FALSE(built->FindChild("Buttons")->ActiveSelf());
+    built->FindChild("Title")->SetActive(true);
+    Runtime::RunFrame();
+    EXPECT_TRUE(built->FindChild("Buttons")->ActiveSelf());
 }
 
 TEST_F(UIDebugControllerTest, TheSlidersScaleThePlayerAndTheCamera) {
