@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +58,31 @@ TEST(Program, WritesAScreenshotOfTheLastFrameHeadless) {
     EXPECT_EQ(h, 1334);
     std::remove(path.c_str());
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+}
+
+TEST(Program, TheScreensGalleryRunsThroughEveryScreenCleanlyAtAnySize) {
+    const std::string dir = "/tmp/inkguard_program_screens_" + std::to_string(::getpid());
+    const std::string path = dir + ".png";
+    ProgramRun run = Inkguard("--headless --dev --data-dir " + dir +
+                              " --scene Screens --size 1600x1000 --seconds 30 "
+                              "--screenshot " +
+                              path);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const char* line : {"Screens: page Splash", "Screens: page ClearRoulette", "Screens: page Debug",
+                             "Screens: next", "Screens: retry", "Screens: result shown"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << "missing: " << line << "\n" << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+    int w = 0, h = 0, n = 0;
+    EXPECT_TRUE(stbi_info(path.c_str(), &w, &h, &n)) << run.output;
+    EXPECT_EQ(w, 1600);
+    EXPECT_EQ(h, 1000);
+    std::remove(path.c_str());
+    std::filesystem::remove_all(dir);
+
+    ProgramRun bad = Inkguard("--headless --size 100by200");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("--size needs WIDTHxHEIGHT"), std::string::npos) << bad.output;
 }
 
 TEST(Program, WithoutADisplaySaysSoUnlessHeadless) {
