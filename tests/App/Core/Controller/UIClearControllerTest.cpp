@@ -5,10 +5,12 @@
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/UI/Button.h"
+#include "Engine/UI/Text.h"
 #include "Support/OutGameFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -62,6 +64,24 @@ TEST_F(UIClearControllerTest, ShowsTheRouletteWithTheClearsCoinsAndTheRectangle)
     EXPECT_TRUE(screen->Roulette()->IsSweeping());
     EXPECT_TRUE(screen->BtnStop()->IsInteractable());
     EXPECT_TRUE(screen->BtnNext()->IsInteractable());
+}
+
+TEST_F(UIClearControllerTest, TheNeedleSweepsToAndFroOverAllZonesAndThePreviewFollowsIt) {
+    auto* roulette = screen->Roulette();
+    float lowest = 1e9f, highest = -1e9f;
+    for (int i = 0; i < 90; ++i) {
+        Runtime::RunFrame();
+        lowest = std::min(lowest, roulette->NeedleX());
+        highest = std::max(highest, roulette->NeedleX());
+    }
+    EXPECT_NEAR(lowest, roulette->MinX(), 12.0f);
+    EXPECT_NEAR(highest, roulette->MaxX(), 12.0f);
+    roulette->StopRoulette();
+    roulette->SetNeedleX(kOnTimes5);
+    Runtime::RunFrame();
+    auto* preview = roulette->GetSceneObject()->FindChild("Preview/Amount")->GetComponent<Engine::UI::Text>();
+    EXPECT_EQ(preview->GetText(), "50");
+    EXPECT_FALSE(roulette->IsSweeping());
 }
 
 TEST_F(UIClearControllerTest, EachWayThroughCreditsTheCoinsExactlyOnce) {
