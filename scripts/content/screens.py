@@ -574,7 +574,7 @@ def screens_scene():
          "fields": {"Debug:UIDebugController": {"_ObserveActiveObject": "/OutGameUI/Title"}}},
         {"template": "UI/LaunchSplash", "name": "LaunchSplash"},
         {"name": "Gallery", "components": [
-            comp("UIScreenGallery", _outGameController={"ref": "/OutGameUI", "component": "OutGameController"},
+            comp("ScreensDemo", _outGameController={"ref": "/OutGameUI", "component": "OutGameController"},
                  _gameOverController={"ref": "/GameOverUI/GameOver", "component": "UIGameOverController"},
                  _debugPanel="/DebugUI/Debug",
                  _splash={"ref": "/LaunchSplash", "component": "LaunchSplashView"},

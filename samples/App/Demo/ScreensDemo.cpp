@@ -1,4 +1,4 @@
-#include "App/Core/View/UIScreenGallery.h"
+#include "App/Demo/ScreensDemo.h"
 
 #include "App/Core/Controller/IInGameController.h"
 #include "App/Core/Controller/OutGameController.h"
@@ -22,30 +22,30 @@
 #include <array>
 #include <string>
 
-INKGUARD_REGISTER_COMPONENT(App::Core::View::UIScreenGallery);
+INKGUARD_REGISTER_COMPONENT(App::Demo::ScreensDemo);
 
-namespace App::Core::View {
+namespace App::Demo {
 
 namespace {
-constexpr std::array<const char*, UIScreenGallery::PageCount> kPages{
+constexpr std::array<const char*, ScreensDemo::PageCount> kPages{
     "Splash",     "Title",       "Settings", "ResultClear", "ResultFailed", "ClearRoulette",
     "ClearCoins", "ClearSimple", "Offline",  "Loading",     "GameOver",     "Debug"};
 } // namespace
 
-const char* UIScreenGallery::PageName(int page) {
+const char* ScreensDemo::PageName(int page) {
     return page >= 0 && page < PageCount ? kPages[static_cast<std::size_t>(page)] : "";
 }
 
-int UIScreenGallery::PageAt(float seconds) const {
+int ScreensDemo::PageAt(float seconds) const {
     if (_Interval <= 0.0f) return _FirstPage;
     return std::clamp(_FirstPage + static_cast<int>(seconds / _Interval), 0, PageCount - 1);
 }
 
-void UIScreenGallery::Start() {
+void ScreensDemo::Start() {
     // The stage scene waits for the game flow to prepare it; here the gallery does, with the
     // first stage, so that the screens lie over a real stage.
-    _locatedToken = Service::GameServiceLocator::OnLocatedGameController() += [] {
-        if (auto game = Service::GameServiceLocator::GetGameController()) game->Prepare(1, false, [] {});
+    _locatedToken = Core::Service::GameServiceLocator::OnLocatedGameController() += [] {
+        if (auto game = Core::Service::GameServiceLocator::GetGameController()) game->Prepare(1, false, [] {});
     };
     if (!_BackdropScene.empty() && Engine::SceneManager::SceneExists(_BackdropScene))
         Engine::SceneManager::LoadSceneAsync(_BackdropScene, Engine::LoadSceneMode::Additive);
@@ -60,20 +60,20 @@ void UIScreenGallery::Start() {
         out->DelegateOnCloseOffline += [] { Engine::Debug::Log("Screens: offline closed"); };
     }
     if (_debugPanel) _debugPanel->SetActive(false);
-    Manager::PlayingDataManager::I().SetStage(12);
+    Core::Manager::PlayingDataManager::I().SetStage(12);
 }
 
-void UIScreenGallery::OnDestroy() {
-    Service::GameServiceLocator::OnLocatedGameController() -= _locatedToken;
+void ScreensDemo::OnDestroy() {
+    Core::Service::GameServiceLocator::OnLocatedGameController() -= _locatedToken;
 }
 
-void UIScreenGallery::Update() {
+void ScreensDemo::Update() {
     _elapsed += Engine::Time::DeltaTime();
     int page = PageAt(_elapsed);
     if (page != _page) ShowPage(page);
 }
 
-void UIScreenGallery::ShowPage(int page) {
+void ScreensDemo::ShowPage(int page) {
     _page = page;
     Engine::Debug::Log(std::string("Screens: page ") + PageName(page));
     auto* out = _outGameController.Get();
@@ -83,9 +83,9 @@ void UIScreenGallery::ShowPage(int page) {
     if (_gameOverController) _gameOverController->Hide();
     if (_debugPanel) _debugPanel->SetActive(false);
     if (auto* title = out->TitleController(); title && title->IsShowSettings()) title->OnClickSettings();
-    out->SetStageNo(Manager::PlayingDataManager::I().StageNo());
+    out->SetStageNo(Core::Manager::PlayingDataManager::I().StageNo());
 
-    const Const::ResultData clear{true, 10};
+    const Core::Const::ResultData clear{true, 10};
     switch (page) {
     case 0:
         break;
@@ -116,12 +116,12 @@ void UIScreenGallery::ShowPage(int page) {
     case 6:
         _daysRequired = 0;
         // As the game flow does before the clear screen: the clear's coins are credited first.
-        Data::UserDataHelper::AddHasCoin(clear.ClaimCoin);
+        Core::Data::UserDataHelper::AddHasCoin(clear.ClaimCoin);
         out->Result(clear);
         // Give the scale-ins their time, then press "next": the coins fly into the counter.
         if (auto* screen = out->ClearController())
             Engine::Tween::Tweens::DelayedCall(1.2f,
-                                               [ref = Engine::Ref<Controller::UIClearController>(screen)] {
+                                               [ref = Engine::Ref<Core::Controller::UIClearController>(screen)] {
                                                    if (ref) ref->OnClickNext();
                                                });
         break;
@@ -147,7 +147,7 @@ void UIScreenGallery::ShowPage(int page) {
     }
 }
 
-void UIScreenGallery::Fields(Engine::FieldVisitor& visitor) {
+void ScreensDemo::Fields(Engine::FieldVisitor& visitor) {
     visitor.Field("_outGameController", _outGameController);
     visitor.Field("_gameOverController", _gameOverController);
     visitor.Field("_debugPanel", _debugPanel);
@@ -158,4 +158,4 @@ void UIScreenGallery::Fields(Engine::FieldVisitor& visitor) {
     visitor.Field("_FirstPage", _FirstPage);
 }
 
-} // namespace App::Core::View
+} // namespace App::Demo

@@ -13,15 +13,17 @@ class UIGameOverController;
 } // namespace App::Core::Controller
 
 namespace App::Core::View {
-
 class LaunchSplashView;
 class UIProgress;
+} // namespace App::Core::View
+
+namespace App::Demo {
 
 // Shows each out-game screen in turn over a stage, one every _Interval seconds, so that they can
 // be looked at (and screenshot) without playing: splash, title, settings, the result screens, the
 // clear screen with and without the roulette, the modals, the game-over screen and the debug
 // panel. Logs each page and each hand-over of the screens.
-class UIScreenGallery : public Engine::Behaviour {
+class ScreensDemo : public Engine::Behaviour {
 public:
     static constexpr int PageCount = 12;
     // The page shown at a time since the gallery started.
@@ -37,11 +39,11 @@ public:
 private:
     void ShowPage(int page);
 
-    Engine::Ref<Controller::OutGameController> _outGameController;
-    Engine::Ref<Controller::UIGameOverController> _gameOverController;
+    Engine::Ref<Core::Controller::OutGameController> _outGameController;
+    Engine::Ref<Core::Controller::UIGameOverController> _gameOverController;
     Engine::Ref<Engine::SceneObject> _debugPanel;
-    Engine::Ref<LaunchSplashView> _splash;
-    Engine::Ref<UIProgress> _progress;
+    Engine::Ref<Core::View::LaunchSplashView> _splash;
+    Engine::Ref<Core::View::UIProgress> _progress;
     std::string _BackdropScene = "InGame";
     float _Interval = 2.5f;
     int _FirstPage = 0;
@@ -51,4 +53,4 @@ private:
     std::uint64_t _locatedToken = 0;
 };
 
-} // namespace App::Core::View
+} // namespace App::Demo
