@@ -11,12 +11,13 @@
 #include "App/Core/View/LaunchSplashView.h"
 #include "App/Core/View/UIProgress.h"
 #include "Engine/Content/ComponentRegistry.h"
-#include "Engine/Core/Debug.h"
 #include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Runtime/Time.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
-#include "Engine/Runtime/Time.h"
 #include "Engine/Tween/Tweens.h"
+#include "LoomLib/AdManager.h"
 
 #include <algorithm>
 #include <array>
@@ -45,7 +46,8 @@ void ScreensDemo::Start() {
     // The stage scene waits for the game flow to prepare it; here the gallery does, with the
     // first stage, so that the screens lie over a real stage.
     _locatedToken = Core::Service::GameServiceLocator::OnLocatedGameController() += [] {
-        if (auto game = Core::Service::GameServiceLocator::GetGameController()) game->Prepare(1, false, [] {});
+        if (auto game = Core::Service::GameServiceLocator::GetGameController())
+            game->Prepare(1, false, [] {});
     };
     if (!_BackdropScene.empty() && Engine::SceneManager::SceneExists(_BackdropScene))
         Engine::SceneManager::LoadSceneAsync(_BackdropScene, Engine::LoadSceneMode::Additive);
@@ -61,6 +63,10 @@ void ScreensDemo::Start() {
     }
     if (_debugPanel) _debugPanel->SetActive(false);
     Core::Manager::PlayingDataManager::I().SetStage(12);
+    // The desktop's test ads: the rectangle beside the clear screen and the rewarded ad of its stop.
+    LoomLib::AdManager& ads = LoomLib::AdManager::I();
+    ads.SetAdUnitIds({"demo-banner", "demo-rectangle", "demo-interstitial", "demo-rewarded"});
+    ads.Setup();
 }
 
 void ScreensDemo::OnDestroy() {
@@ -120,10 +126,10 @@ void ScreensDemo::ShowPage(int page) {
         out->Result(clear);
         // Give the scale-ins their time, then press "next": the coins fly into the counter.
         if (auto* screen = out->ClearController())
-            Engine::Tween::Tweens::DelayedCall(1.2f,
-                                               [ref = Engine::Ref<Core::Controller::UIClearController>(screen)] {
-                                                   if (ref) ref->OnClickNext();
-                                               });
+            Engine::Tween::Tweens::DelayedCall(
+                1.2f, [ref = Engine::Ref<Core::Controller::UIClearController>(screen)] {
+                    if (ref) ref->OnClickNext();
+                });
         break;
     case 7:
         if (auto* screen = out->ClearController()) screen->Show(clear, false);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Scene/Behaviour.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <cstdint>
 #include <string>

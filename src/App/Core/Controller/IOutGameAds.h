@@ -5,8 +5,8 @@
 namespace App::Core::Controller {
 
 // What the out-game screens need of the ad service: the rewarded ad with its one-shot reward
-// handlers, and the rectangle shown beside the clear screen. The owner of the screens binds it to
-// the game's ad manager; unbound, no ad is ever ready and the rectangle stays away.
+// handlers, and the rectangle shown beside the clear screen. The game's ad manager serves it
+// (AdManagerOutGameAds); tests and tools put their own in.
 class IOutGameAds {
 public:
     virtual ~IOutGameAds() = default;

@@ -2,9 +2,9 @@
 
 #include "App/Core/Const/DelegateDefine.h"
 #include "App/Core/Const/ResultData.h"
-#include "Engine/Scene/Behaviour.h"
 #include "Engine/Core/DateTime.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,7 +37,7 @@ public:
     Const::DelegateDefine::Delegate DelegateOnSkip;
     Const::DelegateDefine::Delegate DelegateOnShownResult;
 
-    // The ad service of the clear screen (rewarded stop, rectangle); unset, no ad is ever ready.
+    // The ad service of the clear screen (rewarded stop, rectangle); unset, the game's ad manager.
     void SetAds(std::shared_ptr<IOutGameAds> ads);
     // The tuning value "days_required_to_display_roulette"; unset, its default of 1.
     void SetDaysRequiredToDisplayRoulette(std::function<std::int32_t()> days) {

@@ -1,12 +1,12 @@
 #include "App/Core/Controller/UIClearController.h"
 
 #include "App/Core/Const/Define.h"
-#include "App/Core/Controller/IOutGameAds.h"
+#include "App/Core/Controller/AdManagerOutGameAds.h"
 #include "App/Core/Manager/PlayingDataManager.h"
 #include "App/Core/View/UIRoulette.h"
 #include "Engine/Content/ComponentRegistry.h"
-#include "Engine/Core/Debug.h"
 #include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Rendering/Animator.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
@@ -43,6 +43,11 @@ Engine::UI::RectTransform* RectOf(Engine::Behaviour* behaviour) {
     return behaviour ? behaviour->GetSceneObject()->GetComponent<Engine::UI::RectTransform>() : nullptr;
 }
 } // namespace
+
+IOutGameAds& UIClearController::Ads() {
+    if (!_ads) _ads = std::make_shared<AdManagerOutGameAds>();
+    return *_ads;
+}
 
 void UIClearController::Awake() {
     if (_mBtnNext) _mBtnNext->OnClick().Subscribe([this] { OnClickNext(); }).AddTo(this);
@@ -82,21 +87,21 @@ void UIClearController::Show(Const::ResultData resultData, bool useRoulette) {
 }
 
 void UIClearController::Hide() {
-    if (_rewardToken != 0 && _ads) _ads->ClearRewardHandlers();
+    if (_rewardToken != 0) Ads().ClearRewardHandlers();
     _rewardToken = 0;
     GetSceneObject()->SetActive(false);
-    if (_ads) _ads->HideRectangle();
+    Ads().HideRectangle();
 }
 
 void UIClearController::Shown() {
     DelegateOnShown.Invoke();
-    if (_ads) _ads->ShowRectangle();
+    Ads().ShowRectangle();
     if (_mRoulette) _mRoulette->StartRoulette();
 }
 
 void UIClearController::ShownSimple() {
     DelegateOnShown.Invoke();
-    if (_ads) _ads->ShowRectangle();
+    Ads().ShowRectangle();
     FlyCoins(_mCoinIconRect.Get(), kNormalRadius);
 }
 
@@ -113,7 +118,7 @@ void UIClearController::OnClickNext() {
 
 void UIClearController::OnClickStopRoulette() {
     if (_isFlying || _rewardToken != 0 || !_mRoulette) return;
-    if (!_ads || !_ads->CanShowRewarded()) return;
+    if (!Ads().CanShowRewarded()) return;
     const std::int32_t rate = View::UIRoulette::RoundRate(_mRoulette->StopRoulette());
     if (rate < kMinRateForAd) {
         OnClickNext();
@@ -123,25 +128,25 @@ void UIClearController::OnClickStopRoulette() {
     const std::uint64_t token = ++_nextToken;
     _rewardToken = token;
     Engine::Ref<UIClearController> self(this);
-    _ads->AddRewardHandler([self, token, rate](bool isReward) {
+    Ads().AddRewardHandler([self, token, rate](bool isReward) {
         if (self) self->OnReward(token, rate, isReward);
     });
     LoomLib::Extensions::BehaviourExtensions::CallAfter(this, kAdDelay, [this, token, rate] {
         if (_rewardToken != token) return;
         // The ad may have gone while we waited; the ad service would then drop the handler
         // without an answer and leave both buttons locked, so answer "not rewarded" here.
-        if (!_ads->CanShowRewarded()) {
+        if (!Ads().CanShowRewarded()) {
             OnReward(token, rate, false);
             return;
         }
-        _ads->ShowRewarded();
+        Ads().ShowRewarded();
     });
 }
 
 void UIClearController::OnReward(std::uint64_t token, std::int32_t rate, bool isReward) {
     if (token != _rewardToken) return;
     _rewardToken = 0;
-    if (_ads) _ads->ClearRewardHandlers();
+    Ads().ClearRewardHandlers();
     if (isReward) {
         if (_mBtnNext) _mBtnNext->GetSceneObject()->SetActive(false);
         DelegateOnCoinMulti.Invoke(RewardCoins(_resultData.ClaimCoin, static_cast<float>(rate)));

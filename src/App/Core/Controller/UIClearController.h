@@ -2,8 +2,8 @@
 
 #include "App/Core/Const/DelegateDefine.h"
 #include "App/Core/Const/ResultData.h"
-#include "Engine/Scene/Behaviour.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 #include "Engine/Tween/Sequence.h"
 
 #include <cstdint>
@@ -37,6 +37,7 @@ public:
     Const::DelegateDefine::DelegateWithInt DelegateOnCoinMulti;
     Const::DelegateDefine::Delegate DelegateOnShown;
 
+    // The game's ad manager unless another service is set (tests, tools).
     void SetAds(std::shared_ptr<IOutGameAds> ads) { _ads = std::move(ads); }
 
     void Show(Const::ResultData resultData, bool useRoulette);
@@ -62,6 +63,7 @@ public:
     void Awake() override;
 
 private:
+    IOutGameAds& Ads();
     void SetButtonsInteractable(bool interactable);
     void Shown();
     void ShownSimple();

@@ -2,8 +2,8 @@
 
 #include "App/Core/Const/StageData.h"
 #include "App/Game/Const/InGameEnums.h"
-#include "Engine/Scene/Behaviour.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <cstdint>
 #include <string>

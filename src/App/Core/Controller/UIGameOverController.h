@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Scene/Behaviour.h"
 #include "Engine/Core/Delegate.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 #include "Engine/Tween/Sequence.h"
 
 #include <functional>

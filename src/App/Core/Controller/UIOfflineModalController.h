@@ -1,8 +1,8 @@
 #pragma once
 
 #include "App/Core/Const/DelegateDefine.h"
-#include "Engine/Scene/Behaviour.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace Engine::UI {
 class Button;

@@ -2,8 +2,8 @@
 
 #include "App/Core/Const/DelegateDefine.h"
 #include "App/Core/Const/ResultData.h"
-#include "Engine/Scene/Behaviour.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <memory>
 

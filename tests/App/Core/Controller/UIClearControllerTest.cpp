@@ -2,10 +2,12 @@
 
 #include "App/Core/Data/UserDataHelper.h"
 #include "App/Core/View/UIRoulette.h"
+#include "Engine/Device/Application.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Text.h"
+#include "LoomLib/AdManager.h"
 #include "Support/OutGameFixture.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +141,20 @@ TEST_F(UIClearControllerTest, EachWayThroughCreditsTheCoinsExactlyOnce) {
         EXPECT_EQ(nextCalls, 1);
         EXPECT_EQ(UserDataHelper::GetHasCoin(), 10 + c.expectedExtra);
     }
+}
+
+TEST_F(UIClearControllerTest, WithoutAnotherServiceTheGamesAdManagerServesTheStop) {
+    // A development build's ad manager grants every reward at once.
+    Engine::Application::SetDevelopmentBuild(true);
+    LoomLib::AdManager::ResetInstanceForTests();
+    Engine::SceneObject::Create("AdManager")->AddComponent<LoomLib::AdManager>();
+    screen->SetAds(nullptr);
+    Stop(kOnTimes3);
+    Runtime::RunSeconds(2.5f);
+    EXPECT_EQ(coinMultiCalls, 1);
+    EXPECT_EQ(UserDataHelper::GetHasCoin(), 30);
+    EXPECT_EQ(nextCalls, 1);
+    EXPECT_EQ(ads->shows, 0) << "the fake was not asked";
 }
 
 TEST_F(UIClearControllerTest, ButtonsStayLockedWhileTheRewardedAdIsAwaited) {
