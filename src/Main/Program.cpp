@@ -1,5 +1,6 @@
 #include "Main/Program.h"
 
+#include "App/Core/Manager/RequestDataManager.h"
 #include "Engine/Application.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Audio/SdlMixerAudioBackend.h"
@@ -8,7 +9,10 @@
 #include "Engine/PlayerPrefs.h"
 #include "Engine/Runtime.h"
 #include "Engine/SceneManager.h"
+#include "Engine/Services/RemoteSettingsService.h"
 #include "Engine/Time.h"
+#include "Engine/Web/WebRequest.h"
+#include "LoomLib/Config/AppConfigReader.h"
 #include "LoomLib/Service/BuildStatusService.h"
 
 #include <cstdio>
@@ -36,6 +40,20 @@ bool Program::Configure() {
     // A stage scene played alone prepares this stage.
     if (_cl.stage) LoomLib::Service::BuildStatusService::SetSingleSceneStageNo(*_cl.stage);
     Engine::Runtime::SetClockMode(_cl.headless ? Engine::ClockMode::Simulated : Engine::ClockMode::Wall);
+    return ConfigureDataServer();
+}
+
+bool Program::ConfigureDataServer() {
+    if (!_cl.baseUrl.empty()) {
+        if (std::string refusal = Engine::WebRequest::CheckUrl(_cl.baseUrl); !refusal.empty()) {
+            std::fprintf(stderr, "inkguard: --base-url %s: %s\n", _cl.baseUrl.c_str(), refusal.c_str());
+            return false;
+        }
+        LoomLib::Config::AppConfigReader::I().SetDataServerBaseUrlOverride(_cl.baseUrl);
+    }
+    // The analytics stand-in reads its remote settings from the same server.
+    Engine::Services::RemoteSettingsService::SetUrl(
+        App::Core::Manager::RequestDataManager::GetRemoteSettingsUrl());
     return true;
 }
 

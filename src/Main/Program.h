@@ -15,6 +15,7 @@ public:
 
 private:
     bool Configure();
+    bool ConfigureDataServer();
     bool StartDisplay();
     bool LoadFirstScene();
     bool RunLoop();
