@@ -4,8 +4,8 @@
 #include "App/Core/Manager/RequestConfigDataManager.h"
 #include "App/Core/Manager/RequestDataManager.h"
 #include "App/Core/Manager/RequestStageDataManager.h"
-#include "LoomLib/Config/AppConfigReader.h"
 #include "Engine/SceneObject.h"
+#include "LoomLib/Config/AppConfigReader.h"
 #include "LoomLib/RemoteConfigManager.h"
 #include "Support/NetFixture.h"
 
@@ -22,10 +22,16 @@ protected:
     }
     void TearDown() override {
         NetFixture::TearDown();
-        NewRun();
+        ForgetManagers();
     }
     // Forgets every manager, as the next start of the game would; files in the data directory stay.
     void NewRun() {
+        ForgetManagers();
+        // The game's scenes carry the download host; made here as a scene would make it.
+        Engine::SceneObject::Create("RequestDataManager")
+            ->AddComponent<App::Core::Manager::RequestDataManager>();
+    }
+    void ForgetManagers() {
         Engine::Runtime::Reset();
         App::Core::Manager::RequestStageDataManager::ResetInstanceForTests();
         App::Core::Manager::RequestConfigDataManager::ResetInstanceForTests();
@@ -33,8 +39,6 @@ protected:
         App::Core::Manager::RequestDataManager::ResetInstanceForTests();
         LoomLib::RemoteConfigManager::ResetInstanceForTests();
         LoomLib::Config::AppConfigReader::ResetInstanceForTests();
-        // The game's scenes carry the download host; made here as a scene would make it.
-        Engine::SceneObject::Create("RequestDataManager")->AddComponent<App::Core::Manager::RequestDataManager>();
     }
     void UseServer(const std::string& baseUrl) {
         LoomLib::Config::AppConfigReader::I().SetDataServerBaseUrlOverride(baseUrl);

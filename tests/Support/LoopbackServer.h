@@ -44,7 +44,7 @@ public:
     // Serves `body` at `path` with the given status and, unless empty, a "Date" header.
     void Serve(const std::string& path, std::string body, int status = 200, std::string date = "") {
         _server.Get(path, [body = std::move(body), status, date = std::move(date)](const httplib::Request&,
-                                                                                    httplib::Response& res) {
+                                                                                   httplib::Response& res) {
             res.status = status;
             if (!date.empty()) res.set_header("Date", date);
             res.set_content(body, "application/json");
@@ -98,7 +98,8 @@ private:
                     ++_accepted;
                 }
             }
-            if (_answerAfter.count() > 0 && !_sentLate && std::chrono::steady_clock::now() - start >= _answerAfter) {
+            if (_answerAfter.count() > 0 && !_sentLate &&
+                std::chrono::steady_clock::now() - start >= _answerAfter) {
                 _sentLate = true;
                 static const char kAnswer[] =
                     "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";

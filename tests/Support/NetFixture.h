@@ -27,7 +27,8 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         _dataDir = pattern;
         Engine::Application::SetDataPath(_dataDir.string());
-        Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        Engine::Application::SetInternetReachability(
+            Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         _debugWasEnabled = Engine::Debug::IsEnabled();
         Engine::Debug::SetEnabled(true);
         Engine::Services::RemoteSettingsService::Reset();
@@ -37,7 +38,8 @@ protected:
         Engine::Runtime::Reset();
         Engine::Services::RemoteSettingsService::Reset();
         Engine::Application::SetDataPath("");
-        Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        Engine::Application::SetInternetReachability(
+            Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         Engine::Debug::SetEnabled(_debugWasEnabled);
         std::error_code ec;
         std::filesystem::remove_all(_dataDir, ec);

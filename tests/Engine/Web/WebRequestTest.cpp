@@ -83,10 +83,12 @@ TEST_F(WebRequestTest, RefusedUrlsNeverReachTheNetworkAndFailInALaterFrame) {
 
 TEST_F(WebRequestTest, LoopbackHostsAreTheOnlyPlainHttpOnes) {
     const std::pair<const char*, bool> cases[] = {
-        {"http://127.0.0.1:8765/", true},  {"http://127.1.2.3/", true},        {"http://localhost/", true},
-        {"http://LOCALHOST:80/x", true},   {"http://[::1]:8080/", true},        {"http://user@127.0.0.1/", true},
-        {"http://128.0.0.1/", false},      {"http://127.0.0.1.evil.example/", false},
-        {"http://127.0.0.256/", false},    {"http://localhost.example/", false}, {"http://[::2]/", false},
+        {"http://127.0.0.1:8765/", true}, {"http://127.1.2.3/", true},
+        {"http://localhost/", true},      {"http://LOCALHOST:80/x", true},
+        {"http://[::1]:8080/", true},     {"http://user@127.0.0.1/", true},
+        {"http://128.0.0.1/", false},     {"http://127.0.0.1.evil.example/", false},
+        {"http://127.0.0.256/", false},   {"http://localhost.example/", false},
+        {"http://[::2]/", false},
     };
     for (const auto& [url, loopback] : cases)
         EXPECT_EQ(WebRequest::IsLoopbackUrl(url), loopback) << url;

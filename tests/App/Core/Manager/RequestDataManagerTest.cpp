@@ -46,8 +46,9 @@ TEST_F(RequestDataManagerTest, UrlsFollowTheDataServerLayout) {
     EXPECT_EQ(RequestDataManager::GetAppFolder("com.example.game"), "comexamplegame");
     EXPECT_EQ(RequestDataManager::GetAppFolder("com.dev.example.dev.game"), "comexamplegame");
     EXPECT_EQ(RequestDataManager::GetAppFolder("com.devtools.x"), "comtoolsx");
-    EXPECT_EQ(RequestStageDataManager::MakeUrl("https://data.example/", "com.example.game.dev", "a", "1.2.0", 7),
-              "https://data.example/comexamplegame/data_a1.2.0.json?nocache=7");
+    EXPECT_EQ(
+        RequestStageDataManager::MakeUrl("https://data.example/", "com.example.game.dev", "a", "1.2.0", 7),
+        "https://data.example/comexamplegame/data_a1.2.0.json?nocache=7");
     EXPECT_EQ(RequestConfigDataManager::MakeUrl("https://data.example/", "com.example.game", "def", 999),
               "https://data.example/comexamplegame/config_def.json?nocache=999");
     // Names that come from the network stay inside one path segment.
@@ -56,8 +57,8 @@ TEST_F(RequestDataManagerTest, UrlsFollowTheDataServerLayout) {
 
     UseServer("http://127.0.0.1:8765");
     const std::string url = RequestStageDataManager::GetUrl("dev");
-    const std::string prefix = "http://127.0.0.1:8765/comloomlabinkguard/data_dev" + Engine::Application::Version() +
-                               ".json?nocache=";
+    const std::string prefix = "http://127.0.0.1:8765/comloomlabinkguard/data_dev" +
+                               Engine::Application::Version() + ".json?nocache=";
     ASSERT_EQ(url.substr(0, prefix.size()), prefix);
     const int n = std::stoi(url.substr(prefix.size()));
     EXPECT_TRUE(n >= 0 && n <= 999) << url;
