@@ -1,6 +1,6 @@
 #include "LoomLib/RemoteConfigManager.h"
 
-#include "Engine/Routine.h"
+#include "Engine/Runtime/Routine.h"
 #include "Engine/Services/RemoteSettingsService.h"
 #include "LoomLib/Helper/ParseHelper.h"
 #include "LoomLib/Service/BuildStatusService.h"

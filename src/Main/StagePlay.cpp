@@ -6,13 +6,13 @@
 #include "App/Game/Const/CollisionHitData.h"
 #include "App/Game/View/IPlayerHitDetectView.h"
 #include "App/Game/View/PlayerFaceView.h"
-#include "Engine/EnumTraits.h"
-#include "Engine/Input.h"
-#include "Engine/ObjectQuery.h"
-#include "Engine/Resources.h"
-#include "Engine/SceneManager.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Time.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Core/EnumTraits.h"
+#include "Engine/Device/Input.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/ObjectQuery.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "LoomLib/RemoteConfigManager.h"
 
-#include "Engine/Routine.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Runtime/Routine.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/Services/RemoteSettingsService.h"
 #include "Support/LoopbackServer.h"
 #include "Support/NetFixture.h"

@@ -4,7 +4,7 @@
 #include "App/Core/Manager/RequestConfigDataManager.h"
 #include "App/Core/Manager/RequestDataManager.h"
 #include "App/Core/Manager/RequestStageDataManager.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 #include "LoomLib/Config/AppConfigReader.h"
 #include "LoomLib/RemoteConfigManager.h"
 #include "Support/NetFixture.h"

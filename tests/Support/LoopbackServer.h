@@ -28,6 +28,9 @@ public:
         _server.set_logger([this](const httplib::Request&, const httplib::Response&) { ++_hits; });
         // The socket listens from here on; the loop only starts accepting on its thread.
         _thread = std::thread([this] { _server.listen_after_bind(); });
+        // stop() before the loop runs would be lost and leave the thread listening for ever.
+        while (!_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LoopbackServer() {
         _server.stop();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Application.h"
-#include "Engine/Debug.h"
-#include "Engine/Runtime.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Runtime/Runtime.h"
 #include "Engine/Services/RemoteSettingsService.h"
 #include "Support/EngineFixture.h"
 

@@ -12,8 +12,10 @@ namespace Engine::Services {
 // The game-analytics service's remote settings. On a desktop there is no such service: the
 // settings are the document remote_settings.json of the data server, a flat JSON object of text
 // values such as {"config_name": "def"}. Once it has arrived the settings are ready and the
-// remote-settings-updated notification goes to every listener. A missing or broken document
-// leaves the settings not ready (callers wait with a time limit of their own). Main thread only.
+// remote-settings-updated notification goes to every listener. When the fetch fails (offline,
+// refused, an error status, a broken document) the settings are ready at once with those of the
+// last document that arrived whole (kept in the data directory), or with none. Only a server that
+// never answers leaves them not ready; callers wait with a time limit of their own. Main thread only.
 class RemoteSettingsService {
 public:
     using ListenerToken = std::uint64_t;

@@ -1,7 +1,7 @@
 #include "Engine/Web/WebRequest.h"
 
-#include "Engine/Application.h"
-#include "Engine/Runtime.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Runtime/Runtime.h"
 
 #include <curl/curl.h>
 

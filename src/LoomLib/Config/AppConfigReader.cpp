@@ -1,7 +1,7 @@
 #include "LoomLib/Config/AppConfigReader.h"
 
-#include "Engine/Debug.h"
-#include "Engine/Resources.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Content/Resources.h"
 
 #include <nlohmann/json.hpp>
 

@@ -24,24 +24,36 @@ TEST_F(RemoteSettingsServiceTest, ADocumentOfTextsBecomesTheSettings) {
     EXPECT_EQ(warnings.Lines().size(), 2u);
 }
 
-TEST_F(RemoteSettingsServiceTest, AMissingOrBrokenDocumentLeavesTheSettingsNotReady) {
+TEST_F(RemoteSettingsServiceTest, AFailedFetchIsReadyAtOnceWithTheLastGoodSettings) {
     Tests::LoopbackServer server;
+    server.Serve("/good.json", R"({"config_name": "summer"})");
     server.Serve("/broken.json", "<html>portal</html>");
     server.Serve("/gone.json", "nope", 404);
-    for (const char* path : {"broken.json", "gone.json"}) {
-        SCOPED_TRACE(path);
+    struct Case {
+        const char* path;
+        const char* configName; // what the settings say afterwards
+        std::size_t warnings;
+    };
+    const Case cases[] = {
+        {"broken.json", "x", 1}, // nothing remembered yet
+        {"good.json", "summer", 0},
+        {"broken.json", "summer", 1},
+        {"gone.json", "summer", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
         RemoteSettingsService::Reset();
         int notified = 0;
         RemoteSettingsService::AddRemoteSettingsUpdatedListener([&] { ++notified; });
-        RemoteSettingsService::SetUrl(server.BaseUrl() + path);
+        RemoteSettingsService::SetUrl(server.BaseUrl() + c.path);
         Tests::LogCapture warnings(Engine::LogType::Warning);
         RemoteSettingsService::Fetch();
         RemoteSettingsService::Fetch();
-        ASSERT_TRUE(RunUntil([&] { return !warnings.Lines().empty(); }));
+        ASSERT_TRUE(RunUntil([&] { return RemoteSettingsService::IsRemoteSettingsReady(); }));
         RunFor(0.05);
-        EXPECT_FALSE(RemoteSettingsService::IsRemoteSettingsReady());
-        EXPECT_EQ(notified, 0);
-        EXPECT_EQ(warnings.Lines().size(), 1u);
+        EXPECT_EQ(notified, 1);
+        EXPECT_EQ(RemoteSettingsService::GetRemoteSettingsValueAsString("config_name", "x"), c.configName);
+        EXPECT_EQ(warnings.Lines().size(), c.warnings);
     }
-    EXPECT_EQ(server.Hits(), 2);
+    EXPECT_EQ(server.Hits(), 4);
 }

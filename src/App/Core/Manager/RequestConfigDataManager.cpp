@@ -2,7 +2,7 @@
 
 #include "App/Core/Manager/ConfigManager.h"
 #include "App/Core/Manager/RequestDataManager.h"
-#include "Engine/Application.h"
+#include "Engine/Device/Application.h"
 #include "LoomLib/Config/AppConfigReader.h"
 
 namespace App::Core::Manager {

@@ -1,7 +1,7 @@
 #include "App/Core/Manager/RequestDataManager.h"
 
-#include "Engine/Application.h"
-#include "Engine/Debug.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Web/HttpDate.h"
 #include "Engine/Web/WebRequest.h"
 #include "LoomLib/Config/AppConfigReader.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/DateTime.h"
-#include "Engine/Routine.h"
+#include "Engine/Core/DateTime.h"
+#include "Engine/Runtime/Routine.h"
 #include "LoomLib/SingletonBehaviour.h"
 
 #include <functional>

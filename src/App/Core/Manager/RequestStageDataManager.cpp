@@ -1,10 +1,10 @@
 #include "App/Core/Manager/RequestStageDataManager.h"
 
 #include "App/Core/Manager/RequestDataManager.h"
-#include "Engine/Application.h"
-#include "Engine/Debug.h"
-#include "Engine/EnumTraits.h"
-#include "Engine/Resources.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/EnumTraits.h"
+#include "Engine/Content/Resources.h"
 #include "LoomLib/Config/AppConfigReader.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/Core/Const/StageData.h"
-#include "Engine/DateTime.h"
+#include "Engine/Core/DateTime.h"
 #include "LoomLib/Singleton.h"
 
 #include <functional>

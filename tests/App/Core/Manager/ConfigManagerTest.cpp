@@ -1,6 +1,6 @@
 #include "App/Core/Manager/ConfigManager.h"
 
-#include "Engine/Application.h"
+#include "Engine/Device/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "App/Core/Manager/RequestStageDataManager.h"
 
-#include "Engine/Application.h"
+#include "Engine/Device/Application.h"
 #include "Support/DataServerFixture.h"
 #include "Support/EngineFixture.h"
 #include "Support/LogCapture.h"
