@@ -2,7 +2,10 @@
 
 #include "App/Core/Manager/RequestConfigDataManager.h"
 #include "App/Core/Manager/RequestStageDataManager.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
 #include "Engine/Web/WebRequest.h"
+#include "LoomLib/RemoteConfigManager.h"
 #include "Support/DataServerFixture.h"
 #include "Support/LogCapture.h"
 #include "Support/LoopbackServer.h"
@@ -123,4 +126,16 @@ TEST_F(RequestDataManagerTest, ASilentServerFailsAfterTheTimeLimitAndItsLateAnsw
     EXPECT_EQ(outcome.Callbacks(), 1);
     EXPECT_TRUE(errors.Lines().empty());
     EXPECT_EQ(Engine::WebRequest::ActiveCount(), 0u);
+}
+
+TEST_F(RequestDataManagerTest, TheShippedManagerTemplatesCarryTheirComponents) {
+    Engine::Application::SetContentPath(INKGUARD_CONTENT_DIR);
+    Engine::Resources::ClearCache();
+    Engine::SceneObject* host =
+        Engine::Instantiate(Engine::Resources::LoadTemplate("Managers/RequestDataManager"));
+    Engine::SceneObject* wait =
+        Engine::Instantiate(Engine::Resources::LoadTemplate("Managers/RemoteConfigManager"));
+    ASSERT_TRUE(host && wait);
+    EXPECT_NE(host->GetComponent<RequestDataManager>(), nullptr);
+    EXPECT_NE(wait->GetComponent<LoomLib::RemoteConfigManager>(), nullptr);
 }
