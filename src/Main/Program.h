@@ -15,11 +15,13 @@ public:
 
 private:
     bool Configure();
-    bool ConfigureDataServer();
+    void ConfigureDataServer();
     bool StartDisplay();
     bool LoadFirstScene();
     bool RunLoop();
     void Shutdown();
+    // The outcome as JSON on stdout, when asked for.
+    void Report();
 
     CommandLine _cl;
     std::unique_ptr<StagePlay> _stagePlay;
