@@ -1,5 +1,6 @@
 #include "Main/CommandLine.h"
 
+#include "Engine/Web/WebRequest.h"
 #include "Main/Stroke.h"
 
 #include <CLI/CLI.hpp>
@@ -59,6 +60,9 @@ void Describe(CLI::App& app, CommandLine& cl) {
     app.add_option("--content-dir", cl.contentDir, "game content")
         ->type_name("DIR")
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
+    app.add_option("--base-url", cl.baseUrl, "the data server (https, or plain http for a loopback host)")
+        ->type_name("URL")
+        ->check(CLI::Validator([](std::string& url) { return Engine::WebRequest::CheckUrl(url); }, "", ""));
 }
 
 std::unique_ptr<CLI::App> MakeApp(CommandLine& cl) {

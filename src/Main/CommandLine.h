@@ -35,6 +35,8 @@ struct CommandLine {
     std::optional<int> height;
     std::string dataDir;
     std::string contentDir;
+    // The data server's base URL; empty keeps the one of the shipped settings.
+    std::string baseUrl;
     // The scripted stroke as given ("x,y x,y ..." or "@FILE") and its points.
     std::string stroke;
     std::vector<Engine::Vector2> strokePoints;

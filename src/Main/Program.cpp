@@ -1,5 +1,6 @@
 #include "Main/Program.h"
 
+#include "App/Core/Manager/RequestDataManager.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Audio/SdlMixerAudioBackend.h"
 #include "Engine/Core/Debug.h"
@@ -9,7 +10,9 @@
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Services/RemoteSettingsService.h"
 #include "Engine/Storage/PlayerPrefs.h"
+#include "LoomLib/Config/AppConfigReader.h"
 #include "LoomLib/Service/BuildStatusService.h"
 
 #include <cstdio>
@@ -43,7 +46,16 @@ bool Program::Configure() {
     // A stage scene played alone prepares this stage.
     if (_cl.stage) LoomLib::Service::BuildStatusService::SetSingleSceneStageNo(*_cl.stage);
     Engine::Runtime::SetClockMode(_cl.headless ? Engine::ClockMode::Simulated : Engine::ClockMode::Wall);
+    ConfigureDataServer();
     return true;
+}
+
+void Program::ConfigureDataServer() {
+    // The command line has checked the URL already.
+    if (!_cl.baseUrl.empty()) LoomLib::Config::AppConfigReader::I().SetDataServerBaseUrlOverride(_cl.baseUrl);
+    // The analytics stand-in reads its remote settings from the same server.
+    Engine::Services::RemoteSettingsService::SetUrl(
+        App::Core::Manager::RequestDataManager::GetRemoteSettingsUrl());
 }
 
 bool Program::StartDisplay() {

@@ -105,6 +105,9 @@ TEST(Program, RefusesBadFlagsBeforeTheRun) {
         {"--screenshot " + (dir / "absent/shot.png"), "cannot write the screenshot"},
         {"--screenshot " + dir.Path().string(), "is a directory"},
         {"--data-dir " + (dir / "ok.json"), "cannot use the data directory"},
+        {"--base-url http://data.inkguard.example/",
+         "--base-url: plain http is only allowed for loopback hosts"},
+        {"--base-url file:///etc/", "--base-url: only http and https URLs can be fetched"},
     };
     for (const Case& c : cases) {
         ProgramRun run = Inkguard("--headless --scene InGame " + c.args);
@@ -124,10 +127,10 @@ TEST(Program, RefusesBadFlagsBeforeTheRun) {
 TEST(Program, HelpListsEveryFlagWithItsBounds) {
     ProgramRun run = Inkguard("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* text :
-         {"--headless", "--seconds S", "--frames N", "--screenshot FILE", "--scene NAME", "--stage N",
-          "--stroke STROKE", "--report json", "--dev", "--data-dir DIR", "--content-dir DIR", "0 to 3600",
-          "0 to 216000", "1 MiB", "10000 points", "Exit codes", "\"result\": \"Error\""})
+    for (const char* text : {"--headless", "--seconds S", "--frames N", "--screenshot FILE", "--scene NAME",
+                             "--stage N", "--stroke STROKE", "--report json", "--dev", "--data-dir DIR",
+                             "--content-dir DIR", "--base-url URL", "0 to 3600", "0 to 216000", "1 MiB",
+                             "10000 points", "Exit codes", "\"result\": \"Error\""})
         EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
 }
 
@@ -207,13 +210,14 @@ TEST(Program, ExitCodesAndReportsTellFailureFromPlay) {
          "Error",
          // The list's length grows with the shipped stages.
          "stage 999 is not in the stage list (stages 1 to "},
+        // A record the game cannot play is dropped from the list as it is read.
         {"player type out of range",
          {{"stage.json",
            StageList(R"({"GameType": "InGame", "StageFrameNo": 2, "PlayerType": 99, "LocationType": 0})")}},
          "--stage 2",
          1,
          "Error",
-         "stage 2 could not be prepared"},
+         "stage 2 is not in the stage list (stages 1 to 1)"},
         {"stage frame near the integer limit",
          {{"stage.json",
            StageList(
