@@ -224,7 +224,10 @@ public:
         if (!j->is_string()) return Bad(name, "expected an asset path");
         auto path = j->get<std::string>();
         if (path.empty()) return;
-        if (!load(path)) Bad(name, "asset \"" + path + "\" not found or not loadable");
+        // The asset has said why it failed (once, naming its own path); only what uses it goes without.
+        if (!load(path))
+            Debug::LogWarning(_ctx.file + ": " + Join(_where, name) + ": asset \"" + path +
+                              "\" could not be loaded; left empty");
     }
     void VisitArray(std::string_view name, std::size_t, const std::function<void(std::size_t)>& resize,
                     const std::function<void(FieldVisitor&, std::size_t)>& element) override {
