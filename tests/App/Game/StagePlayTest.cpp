@@ -235,10 +235,10 @@ TEST(StagePlay, ABrokenAssetLeavesTheStagePlayable) {
         const char* result;
     } const cases[] = {
         {"empty WAV", "Audio/Clear.wav", "", 3, nullptr, "Clear"},
-        {"random bytes as WAV", "Audio/Clear.wav", std::string("\x13\x97\xfe\x01garbage\x00\xff", 16), 3,
+        {"random bytes as WAV", "Audio/Clear.wav", std::string("\x13\x97\xfe\x01garbage\x00\xff", 13), 3,
          nullptr, "Clear"},
         {"WAV with a bad header", "Audio/Explosion.wav",
-         std::string("RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff", 24), 1, kIdleStroke, "GameOver"},
+         std::string("RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff", 20), 1, kIdleStroke, "GameOver"},
         {"line material not JSON", "Materials/Line.json", "{", 3, nullptr, "Clear"},
         {"location material of the wrong kind", "Materials/Location/Orange.json", "[1]", 2, nullptr, "Clear"},
         {"item particles not JSON", "Particles/Yum.json", "{\"name\": ", 4, nullptr, "Clear"},
