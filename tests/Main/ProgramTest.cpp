@@ -205,6 +205,7 @@ TEST(Program, ExitCodesAndReportsTellFailureFromPlay) {
          "--stage 999",
          1,
          "Error",
+         // The list's length grows with the shipped stages.
          "stage 999 is not in the stage list (stages 1 to "},
         {"player type out of range",
          {{"stage.json",
