@@ -1,12 +1,12 @@
 // Runs a UI scene headless for a while and writes its canvases as a PNG:
 //   ui_demo [output.png] [scene] [seconds] [WIDTHxHEIGHT]
 // The size is the screen's in pixels (750x1334 by default), to check layouts on other shapes.
-#include "Engine/Application.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Device/Screen.h"
 #include "Engine/Rendering/Framebuffer.h"
 #include "Engine/Rendering/PngWriter.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneManager.h"
-#include "Engine/Screen.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneManager.h"
 #include "Engine/UI/CanvasRenderer.h"
 
 #include <cstdio>

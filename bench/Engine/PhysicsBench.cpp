@@ -4,9 +4,9 @@
 #include "Engine/Physics2D/Physics2D.h"
 #include "Engine/Physics2D/PolygonCollider2D.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 #include "LoomLib/GenerateMeshFromReferencePointsService.h"
 
 #include <benchmark/benchmark.h>

@@ -8,9 +8,9 @@
 #include "Engine/Rendering/MeshRenderer.h"
 #include "Engine/Rendering/RenderSystem.h"
 #include "Engine/Rendering/ShapeRenderer.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneManager.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
 #include "LoomLib/GenerateMeshFromReferencePointsService.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
-#include "Engine/Application.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Device/Screen.h"
 #include "Engine/Rendering/Framebuffer.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneManager.h"
-#include "Engine/Screen.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneManager.h"
 #include "Engine/UI/CanvasRenderer.h"
 
 #include <benchmark/benchmark.h>

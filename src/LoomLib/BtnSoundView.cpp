@@ -1,6 +1,6 @@
 #include "LoomLib/BtnSoundView.h"
 
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
 #include "LoomLib/SoundManager.h"
 
 INKGUARD_REGISTER_COMPONENT(LoomLib::BtnSoundView);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
 #include "Engine/Rx/Subject.h"
 #include "Engine/Rx/Unit.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "LoomLib/BtnVibeView.h"
 
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
 #include "LoomLib/Helper/VibeHelper.h"
 
 INKGUARD_REGISTER_COMPONENT(LoomLib::BtnVibeView);

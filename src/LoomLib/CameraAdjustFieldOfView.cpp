@@ -1,11 +1,11 @@
 #include "LoomLib/CameraAdjustFieldOfView.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Device/Screen.h"
 #include "Engine/Rendering/Camera.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Screen.h"
+#include "Engine/Scene/SceneObject.h"
 
 INKGUARD_REGISTER_COMPONENT(LoomLib::CameraAdjustFieldOfView);
 

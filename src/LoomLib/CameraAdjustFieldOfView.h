@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Rx/Subject.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <cstdint>
 

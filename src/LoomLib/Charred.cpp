@@ -1,10 +1,10 @@
 #include "LoomLib/Charred.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Rendering/Material.h"
 #include "Engine/Rendering/Renderer.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
-#include "Engine/EnumTraits.h"
+#include "Engine/Core/EnumTraits.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <array>
 #include <cstdint>

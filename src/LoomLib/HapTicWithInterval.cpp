@@ -1,9 +1,9 @@
 #include "LoomLib/HapTicWithInterval.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Time.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/SceneObject.h"
 #include "LoomLib/Helper/VibeHelper.h"
 
 INKGUARD_REGISTER_COMPONENT(LoomLib::HapTicWithInterval);

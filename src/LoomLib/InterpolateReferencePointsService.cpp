@@ -1,6 +1,6 @@
 #include "LoomLib/InterpolateReferencePointsService.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/DI/TypeName.h"
-#include "Engine/Debug.h"
-#include "Engine/ObjectQuery.h"
-#include "Engine/Ref.h"
-#include "Engine/SceneManager.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/ObjectQuery.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
 #include "LoomLib/DataStore/UserDataHelper.h"
 #include "LoomLib/SEPlayer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Rx/Observable.h"
 #include "Engine/Rx/ReactiveProperty.h"
 #include "LoomLib/SingletonBehaviour.h"

@@ -1,14 +1,14 @@
 #include "Main/Program.h"
 
-#include "Engine/Application.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Audio/SdlMixerAudioBackend.h"
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Device/Application.h"
 #include "Engine/Platform/Display.h"
-#include "Engine/PlayerPrefs.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneManager.h"
-#include "Engine/Time.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Storage/PlayerPrefs.h"
 #include "LoomLib/Service/BuildStatusService.h"
 
 #include <cstdio>

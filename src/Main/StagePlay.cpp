@@ -7,15 +7,15 @@
 #include "App/Game/View/DrawLine2DView.h"
 #include "App/Game/View/IPlayerHitDetectView.h"
 #include "App/Game/View/PlayerFaceView.h"
-#include "Engine/EnumTraits.h"
-#include "Engine/Input.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Core/EnumTraits.h"
+#include "Engine/Device/Input.h"
 #include "Engine/Math/Mathf.h"
-#include "Engine/ObjectQuery.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
-#include "Engine/Resources.h"
-#include "Engine/SceneManager.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Time.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/ObjectQuery.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <nlohmann/json.hpp>
 

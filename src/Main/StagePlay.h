@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Engine/Core/Ref.h"
 #include "Engine/Math/Vector2.h"
-#include "Engine/Ref.h"
 #include "Engine/Rx/CompositeDisposable.h"
 
 #include <memory>

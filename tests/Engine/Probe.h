@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneManager.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <string>
 #include <vector>

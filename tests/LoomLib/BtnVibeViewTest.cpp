@@ -1,8 +1,8 @@
 #include "LoomLib/BtnVibeView.h"
 
-#include "Engine/PlayerPrefs.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Storage/PlayerPrefs.h"
 #include "LoomLib/Helper/VibeHelper.h"
 #include "Support/PrefsFixture.h"
 

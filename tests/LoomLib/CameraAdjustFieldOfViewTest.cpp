@@ -1,8 +1,8 @@
 #include "LoomLib/CameraAdjustFieldOfView.h"
 
+#include "Engine/Device/Screen.h"
 #include "Engine/Rendering/Camera.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Screen.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "LoomLib/Charred.h"
 
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
 #include "Engine/Rendering/Material.h"
 #include "Engine/Rendering/Renderer.h"
-#include "Engine/Resources.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

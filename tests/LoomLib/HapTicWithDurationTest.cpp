@@ -1,8 +1,8 @@
 #include "LoomLib/HapTicWithDuration.h"
 
-#include "Engine/Application.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/Services/HapticService.h"
 #include "LoomLib/Helper/VibeHelper.h"
 #include "Support/HapticFixture.h"

@@ -1,8 +1,8 @@
 #include "LoomLib/SingletonBehaviour.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/SceneManager.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 #include "Support/LogCapture.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Engine/Application.h"
-#include "Engine/LayerMask.h"
-#include "Engine/Resources.h"
-#include "Engine/Runtime.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/LayerMask.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/Services/HapticService.h"
 #include "LoomLib/Helper/VibeHelper.h"
 #include "Support/PrefsFixture.h"

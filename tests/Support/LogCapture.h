@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 
 #include <string>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/PlayerPrefs.h"
+#include "Engine/Storage/PlayerPrefs.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

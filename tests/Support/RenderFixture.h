@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Engine/Device/Screen.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/Rendering/Framebuffer.h"
 #include "Engine/Rendering/RenderSystem.h"
 #include "Engine/Rendering/ShapeRenderer.h"
-#include "Engine/SceneManager.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Screen.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Engine/Device/Screen.h"
 #include "Engine/Rendering/Affine2D.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Screen.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/CanvasRenderer.h"
 #include "Engine/UI/RectTransform.h"

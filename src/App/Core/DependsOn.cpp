@@ -1,5 +1,5 @@
 #include "App/Core/DependsOn.h"
 
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Core::DependsOn);

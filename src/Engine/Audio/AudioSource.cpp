@@ -1,10 +1,10 @@
 #include "Engine/Audio/AudioSource.h"
 
 #include "Engine/Audio/AudioSystem.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
 #include "Engine/Audio/AudioSystem.h"
 
 #include "Engine/Audio/SilentAudioBackend.h"
-#include "Engine/Runtime.h"
-#include "Engine/Time.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Runtime/Time.h"
 
 namespace Engine::Audio {
 

@@ -1,7 +1,7 @@
 #include "Engine/Audio/SdlMixerAudioBackend.h"
 
 #include "Engine/Audio/SilentAudioBackend.h"
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,9 +1,9 @@
 #include "Engine/DI/Container.h"
 
+#include "Engine/Core/Debug.h"
 #include "Engine/DI/ContainerBuilder.h"
 #include "Engine/DI/Registration.h"
 #include "Engine/DI/TypeName.h"
-#include "Engine/Debug.h"
 
 #include <algorithm>
 

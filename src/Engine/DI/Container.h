@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Engine/Core/IDisposable.h"
 #include "Engine/DI/IObjectResolver.h"
-#include "Engine/IDisposable.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Engine/DI/ContainerBuilder.h"
 
+#include "Engine/Core/Debug.h"
 #include "Engine/DI/TypeName.h"
-#include "Engine/Debug.h"
 
 namespace Engine::DI {
 

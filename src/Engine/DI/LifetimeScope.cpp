@@ -1,7 +1,7 @@
 #include "Engine/DI/LifetimeScope.h"
 
 #include "Engine/DI/IInjectable.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 
 namespace Engine::DI {
 

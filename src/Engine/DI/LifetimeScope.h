@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
 #include "Engine/DI/Container.h"
 #include "Engine/DI/ContainerBuilder.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Engine/Core/IDisposable.h"
 #include "Engine/DI/IInjectable.h"
 #include "Engine/DI/IStartable.h"
 #include "Engine/DI/Lifetime.h"
-#include "Engine/IDisposable.h"
 
 #include <algorithm>
 #include <functional>

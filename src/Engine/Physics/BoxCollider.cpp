@@ -1,7 +1,7 @@
 #include "Engine/Physics/BoxCollider.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Physics/Physics.h"
 
 namespace Engine {

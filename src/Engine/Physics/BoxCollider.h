@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
 #include "Engine/Math/Vector3.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace Engine {
 

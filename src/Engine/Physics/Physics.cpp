@@ -2,8 +2,8 @@
 
 #include "Engine/Math/Matrix4x4.h"
 #include "Engine/Physics/BoxCollider.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>

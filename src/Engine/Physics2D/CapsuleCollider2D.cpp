@@ -1,7 +1,7 @@
 #include "Engine/Physics2D/CapsuleCollider2D.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
 #include "Engine/Math/Vector2.h"
 #include "Engine/Physics2D/ShapeList.h"
 #include "Engine/Rendering/Bounds.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <cstdint>
 #include <memory>

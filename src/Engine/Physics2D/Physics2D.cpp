@@ -1,9 +1,9 @@
 #include "Engine/Physics2D/Physics2D.h"
 
 #include "Engine/Physics2D/Collider2D.h"
-#include "Engine/Physics2D/PhysicsWorld2D.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Physics2D/Detail/PhysicsWorld2D.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 #include <box2d/box2d.h>
 

@@ -1,8 +1,8 @@
 #include "Engine/Physics2D/PhysicsMaterial2D.h"
 
-#include "Engine/Application.h"
-#include "Engine/Debug.h"
-#include "Engine/Resources.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Device/Application.h"
 
 #include <nlohmann/json.hpp>
 

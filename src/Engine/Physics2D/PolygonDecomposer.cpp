@@ -1,6 +1,6 @@
 #include "Engine/Physics2D/PolygonDecomposer.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 
 #include <box2d/b2_common.h>
 #include <box2d/b2_math.h>

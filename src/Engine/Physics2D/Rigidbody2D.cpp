@@ -1,14 +1,14 @@
 #include "Engine/Physics2D/Rigidbody2D.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Physics2D/Collider2D.h"
+#include "Engine/Physics2D/Detail/PhysicsWorld2D.h"
 #include "Engine/Physics2D/PhysicsMaterial2D.h"
-#include "Engine/Physics2D/PhysicsWorld2D.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 #include <box2d/box2d.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
-#include "Engine/EnumTraits.h"
+#include "Engine/Core/EnumTraits.h"
 #include "Engine/Math/Vector2.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <array>
 #include <memory>

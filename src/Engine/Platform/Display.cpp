@@ -1,16 +1,16 @@
 #include "Engine/Platform/Display.h"
 
-#include "Engine/Application.h"
-#include "Engine/Debug.h"
-#include "Engine/Input.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Device/Input.h"
+#include "Engine/Device/Screen.h"
 #include "Engine/Platform/IPlatform.h"
 #include "Engine/Platform/OffscreenPlatform.h"
 #include "Engine/Platform/SdlPlatform.h"
 #include "Engine/Rendering/Framebuffer.h"
 #include "Engine/Rendering/PngWriter.h"
 #include "Engine/Rendering/RenderSystem.h"
-#include "Engine/Runtime.h"
-#include "Engine/Screen.h"
+#include "Engine/Runtime/Runtime.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Engine/Platform/OffscreenPlatform.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Rendering/PngWriter.h"
 
 namespace Engine::Platform {

@@ -1,6 +1,6 @@
 #include "Engine/Platform/SdlPlatform.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Platform/Letterbox.h"
 #include "Engine/Rendering/Framebuffer.h"
 

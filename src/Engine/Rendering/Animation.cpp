@@ -1,8 +1,8 @@
 #include "Engine/Rendering/Animation.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/Time.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Runtime/Time.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
 #include "Engine/Rendering/AnimationClip.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <vector>
 

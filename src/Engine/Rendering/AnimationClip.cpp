@@ -1,12 +1,12 @@
 #include "Engine/Rendering/AnimationClip.h"
 
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Rendering/AnimationEventRegistry.h"
 #include "Engine/Rendering/Renderer.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Engine/EnumTraits.h"
+#include "Engine/Core/EnumTraits.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Math/Color.h"
 #include "Engine/Math/Vector3.h"
-#include "Engine/Ref.h"
 
 #include <array>
 #include <string>

@@ -1,9 +1,9 @@
 #include "Engine/Rendering/AnimationEventRegistry.h"
 
-#include "Engine/Behaviour.h"
-#include "Engine/Debug.h"
-#include "Engine/Ref.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <map>
 #include <set>

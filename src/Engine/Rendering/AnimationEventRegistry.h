@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Component.h"
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Scene/Component.h"
 
 #include <functional>
 #include <string_view>

@@ -1,9 +1,9 @@
 #include "Engine/Rendering/Animator.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/Time.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Runtime/Time.h"
 
 #include <algorithm>
 #include <cmath>

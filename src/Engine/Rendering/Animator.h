@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
 #include "Engine/Rendering/AnimatorState.h"
 #include "Engine/Rendering/StateMachineBehaviour.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <memory>
 #include <string>

@@ -1,13 +1,13 @@
 #include "Engine/Rendering/Camera.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/LayerMask.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Device/Screen.h"
 #include "Engine/Math/Mathf.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Screen.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/LayerMask.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
-#include "Engine/EnumTraits.h"
+#include "Engine/Core/EnumTraits.h"
 #include "Engine/Math/Color.h"
 #include "Engine/Math/Matrix4x4.h"
 #include "Engine/Math/Ray.h"
 #include "Engine/Math/Vector3.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Engine/Rendering/Font.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 
 #include <SDL_ttf.h>
 

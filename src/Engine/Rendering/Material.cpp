@@ -1,7 +1,7 @@
 #include "Engine/Rendering/Material.h"
 
-#include "Engine/Debug.h"
-#include "Engine/Resources.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Core/Debug.h"
 
 #include <nlohmann/json.hpp>
 

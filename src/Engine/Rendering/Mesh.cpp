@@ -1,6 +1,6 @@
 #include "Engine/Rendering/Mesh.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 
 #include <algorithm>
 #include <cmath>

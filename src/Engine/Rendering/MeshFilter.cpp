@@ -1,5 +1,5 @@
 #include "Engine/Rendering/MeshFilter.h"
 
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
 
 INKGUARD_REGISTER_COMPONENT(Engine::MeshFilter);

@@ -1,13 +1,13 @@
 #include "Engine/Rendering/ParticleSystem.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Rendering/Path.h"
 #include "Engine/Rendering/Rasterizer.h"
 #include "Engine/Rendering/RenderContext.h"
-#include "Engine/Time.h"
-#include "Engine/Transform.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>

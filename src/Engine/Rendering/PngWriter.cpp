@@ -1,6 +1,6 @@
 #include "Engine/Rendering/PngWriter.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Rendering/Framebuffer.h"
 
 // libstb ships the implementation compiled in; only the declarations are wanted here.

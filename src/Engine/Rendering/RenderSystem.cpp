@@ -6,9 +6,9 @@
 #include "Engine/Rendering/Rasterizer.h"
 #include "Engine/Rendering/RenderContext.h"
 #include "Engine/Rendering/Renderer.h"
-#include "Engine/SceneManagerData.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/Detail/SceneManagerData.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Engine/Rendering/Renderer.h"
 
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Rendering/Material.h"
 #include "Engine/Rendering/RenderSystem.h"
 

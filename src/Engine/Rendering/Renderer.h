@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
 #include "Engine/Math/Color.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <memory>
 #include <vector>

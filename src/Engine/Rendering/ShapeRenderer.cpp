@@ -1,11 +1,11 @@
 #include "Engine/Rendering/ShapeRenderer.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Rendering/Path.h"
 #include "Engine/Rendering/RenderContext.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>

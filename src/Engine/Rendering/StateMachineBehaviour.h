@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
 
 #include <functional>
 #include <memory>

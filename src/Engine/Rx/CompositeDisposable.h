@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/IDisposable.h"
+#include "Engine/Core/IDisposable.h"
 #include "Engine/Rx/Disposable.h"
 
 #include <cstddef>

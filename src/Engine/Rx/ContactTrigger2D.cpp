@@ -1,7 +1,7 @@
 #include "Engine/Rx/ContactTrigger2D.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Scene/SceneObject.h"
 
 INKGUARD_REGISTER_COMPONENT(Engine::Rx::ContactTrigger2D);
 

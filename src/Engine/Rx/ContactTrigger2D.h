@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
 #include "Engine/Physics2D/Collision2D.h"
 #include "Engine/Rx/Observable.h"
 #include "Engine/Rx/Subject.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace Engine {
 class Collider2D;

@@ -1,7 +1,7 @@
 #include "Engine/Rx/Disposable.h"
 
-#include "Engine/Behaviour.h"
 #include "Engine/Rx/CompositeDisposable.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "Engine/Rx/Scheduler.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Rx/Detail/SubjectCore.h"
 #include "Engine/Rx/Disposable.h"
 #include "Engine/Rx/Observable.h"
+#include "Engine/Rx/SubjectCore.h"
 #include "Engine/Rx/Unit.h"
 
 #include <concepts>

@@ -1,6 +1,6 @@
 #include "Engine/Tween/UiTweens.h"
 
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Tween/Tweens.h"
 #include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/Graphic.h"

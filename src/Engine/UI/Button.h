@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
 #include "Engine/Math/Color.h"
 #include "Engine/Rx/Observable.h"
 #include "Engine/Rx/Subject.h"
 #include "Engine/Rx/Unit.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace Engine::UI {
 

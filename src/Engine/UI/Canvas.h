@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
 #include "Engine/Math/Vector2.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "Engine/UI/CanvasGroup.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "Engine/UI/CanvasScaler.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
 
 #include <algorithm>
 #include <cmath>

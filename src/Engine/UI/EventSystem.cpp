@@ -1,9 +1,9 @@
 #include "Engine/UI/EventSystem.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Input.h"
-#include "Engine/PointerOverUi.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Device/Input.h"
+#include "Engine/Device/PointerOverUi.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/CanvasRenderer.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Math/Vector2.h"
-#include "Engine/Ref.h"
-#include "Engine/Scene.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/Scene.h"
 
 #include <map>
 #include <vector>

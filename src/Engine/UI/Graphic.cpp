@@ -1,7 +1,7 @@
 #include "Engine/UI/Graphic.h"
 
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/UI/RectTransform.h"
 
 #include <vector>

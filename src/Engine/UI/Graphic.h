@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
 #include "Engine/Math/Color.h"
 #include "Engine/Math/Vector2.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace Engine::UI {
 

@@ -1,7 +1,7 @@
 #include "Engine/UI/Image.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Rendering/FontCache.h"
 #include "Engine/Rendering/Path.h"
 #include "Engine/Rendering/Rasterizer.h"

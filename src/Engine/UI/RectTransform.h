@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Component.h"
 #include "Engine/Math/Vector2.h"
+#include "Engine/Scene/Component.h"
 #include "Engine/UI/Rect.h"
 
 namespace Engine::UI {

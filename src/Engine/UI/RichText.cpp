@@ -1,6 +1,6 @@
 #include "Engine/UI/RichText.h"
 
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
 #include "Engine/UI/CanvasRenderer.h"
 #include "Engine/UI/RectTransform.h"
 

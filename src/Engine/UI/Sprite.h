@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/EnumTraits.h"
+#include "Engine/Core/EnumTraits.h"
 #include "Engine/Math/Color.h"
 #include "Engine/Math/Vector2.h"
 

@@ -1,7 +1,7 @@
 #include "Engine/UI/Text.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Rendering/FontCache.h"
 #include "Engine/UI/CanvasRenderer.h"
 #include "Engine/UI/DrawContext.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/EnumTraits.h"
+#include "Engine/Core/EnumTraits.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "LoomLib/DataStore/UserDataHelper.h"
 
-#include "Engine/Application.h"
-#include "Engine/Debug.h"
-#include "Engine/PlayerPrefs.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Storage/PlayerPrefs.h"
 #include "LoomLib/DataStore/PlayerPrefKeys.h"
 
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/DateTime.h"
+#include "Engine/Core/DateTime.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "LoomLib/Extensions/BehaviourExtensions.h"
 
-#include "Engine/Debug.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Scene/SceneObject.h"
 
 namespace LoomLib::Extensions {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
-#include "Engine/Routine.h"
+#include "Engine/Runtime/Routine.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <functional>
 

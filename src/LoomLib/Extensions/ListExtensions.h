@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Random.h"
+#include "Engine/Core/Random.h"
 
 #include <cassert>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/ObjectQuery.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/ObjectQuery.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "LoomLib/Helper/ColorHelper.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 
 #include <string>
 

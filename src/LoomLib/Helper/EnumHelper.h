@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Debug.h"
-#include "Engine/EnumTraits.h"
-#include "Engine/Random.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/EnumTraits.h"
+#include "Engine/Core/Random.h"
 
 #include <algorithm>
 #include <chrono>

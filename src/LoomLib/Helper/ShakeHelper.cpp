@@ -1,7 +1,7 @@
 #include "LoomLib/Helper/ShakeHelper.h"
 
-#include "Engine/Ref.h"
-#include "Engine/Transform.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/Tween/Tweens.h"
 
 namespace LoomLib::Helper {

@@ -1,7 +1,7 @@
 #include "LoomLib/Service/BuildStatusService.h"
 
-#include "Engine/Application.h"
-#include "Engine/SceneManager.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Scene/SceneManager.h"
 
 namespace LoomLib::Service {
 

@@ -1,5 +1,5 @@
 #include "LoomLib/View/ClickDetector.h"
 
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
 
 INKGUARD_REGISTER_COMPONENT(LoomLib::View::ClickDetector);

@@ -1,8 +1,8 @@
 #include "LoomLib/View/UserInput.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Input.h"
-#include "Engine/PointerOverUi.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Device/Input.h"
+#include "Engine/Device/PointerOverUi.h"
 
 #include <cmath>
 

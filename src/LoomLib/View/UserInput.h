@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
-#include "Engine/EnumTraits.h"
+#include "Engine/Core/EnumTraits.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Rx/Subject.h"
+#include "Engine/Scene/Behaviour.h"
 #include "LoomLib/View/IUserInput.h"
 
 #include <array>

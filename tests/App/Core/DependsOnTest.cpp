@@ -1,8 +1,8 @@
 #include "App/Core/DependsOn.h"
 
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
 #include "Engine/Probe.h"
-#include "Engine/Resources.h"
-#include "Engine/Template.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

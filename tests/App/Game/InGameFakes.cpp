@@ -1,6 +1,6 @@
 #include "App/Game/InGameFakes.h"
 
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
 
 INKGUARD_REGISTER_COMPONENT(Tests::InGame::FakeUserInput);
 INKGUARD_REGISTER_COMPONENT(Tests::InGame::FakeStageView);

@@ -5,10 +5,10 @@
 #include "App/Game/Presenter/IStagePresenter.h"
 #include "App/Game/View/IDrawLineView.h"
 #include "App/Game/View/IStageView.h"
-#include "Engine/Behaviour.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Rx/Subject.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/SceneObject.h"
 #include "LoomLib/View/IUserInput.h"
 
 #include <memory>

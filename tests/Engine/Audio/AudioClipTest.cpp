@@ -1,6 +1,6 @@
 #include "Engine/Audio/AudioClip.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 #include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/Audio/Synth.h"
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 #include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
+#include "Engine/Core/Debug.h"
 #include "Engine/DI/ContainerBuilder.h"
-#include "Engine/Debug.h"
 
 #include <gtest/gtest.h>
 

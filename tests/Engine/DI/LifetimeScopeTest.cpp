@@ -1,8 +1,8 @@
+#include "Engine/DI/LifetimeScope.h"
+#include "Engine/Core/IDisposable.h"
 #include "Engine/DI/IInjectable.h"
 #include "Engine/DI/IStartable.h"
-#include "Engine/DI/LifetimeScope.h"
-#include "Engine/IDisposable.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "Engine/Physics/Physics.h"
 
 #include "Engine/Physics/BoxCollider.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

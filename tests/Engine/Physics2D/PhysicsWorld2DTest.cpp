@@ -1,11 +1,11 @@
-#include "Engine/Physics2D/PhysicsWorld2D.h"
+#include "Engine/Physics2D/Detail/PhysicsWorld2D.h"
 
+#include "Engine/Core/Ref.h"
 #include "Engine/Physics2D/BoxCollider2D.h"
 #include "Engine/Physics2D/CircleCollider2D.h"
 #include "Engine/Physics2D/Physics2D.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
-#include "Engine/Ref.h"
-#include "Engine/Runtime.h"
+#include "Engine/Runtime/Runtime.h"
 #include "PhysicsScene.h"
 #include "Support/EngineFixture.h"
 

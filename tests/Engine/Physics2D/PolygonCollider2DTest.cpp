@@ -4,7 +4,7 @@
 #include "Engine/Physics2D/Physics2D.h"
 #include "Engine/Physics2D/PhysicsMaterial2D.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
-#include "Engine/Runtime.h"
+#include "Engine/Runtime/Runtime.h"
 #include "PhysicsScene.h"
 #include "Support/EngineFixture.h"
 #include "Support/LogCapture.h"

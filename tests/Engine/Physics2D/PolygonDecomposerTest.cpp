@@ -1,5 +1,5 @@
 #include "Engine/Physics2D/PolygonDecomposer.h"
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Math/Mathf.h"
 #include "Support/DrawnLineOutline.h"
 

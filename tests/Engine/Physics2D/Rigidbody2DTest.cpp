@@ -2,9 +2,9 @@
 
 #include "Engine/Physics2D/BoxCollider2D.h"
 #include "Engine/Physics2D/Physics2D.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneManager.h"
-#include "Engine/Time.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/SceneManager.h"
 #include "PhysicsScene.h"
 #include "Support/EngineFixture.h"
 

@@ -1,9 +1,9 @@
 #include "Engine/Platform/Display.h"
-#include "Engine/Application.h"
-#include "Engine/Input.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Device/Input.h"
 #include "Engine/Platform/IPlatform.h"
 #include "Engine/Rendering/Framebuffer.h"
-#include "Engine/Runtime.h"
+#include "Engine/Runtime/Runtime.h"
 #include "Support/EngineFixture.h"
 #include "Support/LogCapture.h"
 

@@ -1,4 +1,4 @@
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Platform/NullPlatform.h"
 #include "Engine/Platform/OffscreenPlatform.h"
 #include "Engine/Platform/SdlPlatform.h"

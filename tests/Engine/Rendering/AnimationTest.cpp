@@ -1,10 +1,10 @@
 #include "Engine/Rendering/Animation.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
 #include "Engine/Rendering/AnimationEventRegistry.h"
 #include "Engine/Rendering/ShapeRenderer.h"
-#include "Engine/Resources.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

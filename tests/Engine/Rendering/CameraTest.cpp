@@ -1,8 +1,8 @@
 #include "Engine/Rendering/Camera.h"
+#include "Engine/Device/Screen.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Math/Quaternion.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Screen.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Engine/Rendering/FontCache.h"
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Rendering/Font.h"
 #include "Engine/Rendering/Framebuffer.h"
 #include "Engine/Rendering/Rasterizer.h"

@@ -1,5 +1,5 @@
 #include "Engine/Rendering/Material.h"
-#include "Engine/Resources.h"
+#include "Engine/Content/Resources.h"
 #include "Support/EngineFixture.h"
 #include "Support/LogCapture.h"
 

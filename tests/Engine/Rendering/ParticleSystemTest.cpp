@@ -1,5 +1,5 @@
 #include "Engine/Rendering/ParticleSystem.h"
-#include "Engine/Runtime.h"
+#include "Engine/Runtime/Runtime.h"
 #include "Support/RenderFixture.h"
 
 #include <gtest/gtest.h>

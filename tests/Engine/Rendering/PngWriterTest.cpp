@@ -1,5 +1,5 @@
 #include "Engine/Rendering/PngWriter.h"
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Rendering/Framebuffer.h"
 
 #include <stb/stb_image.h>

@@ -1,4 +1,4 @@
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Tween/TweenManager.h"
 #include "Engine/Tween/Tweens.h"
 

@@ -1,5 +1,5 @@
 #include "Engine/Tween/UiTweens.h"
-#include "Engine/Runtime.h"
+#include "Engine/Runtime/Runtime.h"
 #include "Engine/Tween/TweenManager.h"
 #include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/Image.h"

@@ -1,6 +1,6 @@
 #include "Engine/UI/RectTransform.h"
-#include "Engine/Resources.h"
-#include "Engine/Template.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
 #include "Engine/UI/CanvasScaler.h"
 #include "Support/UiFixture.h"
 

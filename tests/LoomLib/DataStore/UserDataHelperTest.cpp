@@ -1,8 +1,8 @@
 #include "LoomLib/DataStore/UserDataHelper.h"
 
-#include "Engine/Application.h"
-#include "Engine/DateTime.h"
-#include "Engine/PlayerPrefs.h"
+#include "Engine/Core/DateTime.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Storage/PlayerPrefs.h"
 #include "Support/LogCapture.h"
 #include "Support/PrefsFixture.h"
 

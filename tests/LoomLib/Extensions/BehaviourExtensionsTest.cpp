@@ -1,8 +1,8 @@
 #include "LoomLib/Extensions/BehaviourExtensions.h"
 
 #include "Engine/Probe.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Time.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

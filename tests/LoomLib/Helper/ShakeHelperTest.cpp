@@ -1,8 +1,8 @@
 #include "LoomLib/Helper/ShakeHelper.h"
 
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

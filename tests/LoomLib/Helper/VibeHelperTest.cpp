@@ -1,7 +1,7 @@
 #include "LoomLib/Helper/VibeHelper.h"
 
-#include "Engine/PlayerPrefs.h"
 #include "Engine/Services/HapticService.h"
+#include "Engine/Storage/PlayerPrefs.h"
 #include "Support/PrefsFixture.h"
 
 #include <gtest/gtest.h>

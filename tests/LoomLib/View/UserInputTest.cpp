@@ -1,9 +1,9 @@
 #include "LoomLib/View/UserInput.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Input.h"
-#include "Engine/PointerOverUi.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Device/Input.h"
+#include "Engine/Device/PointerOverUi.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/Game/Const/InGameEnums.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/FieldVisitor.h"
 
 #include <cstdint>
 #include <string>

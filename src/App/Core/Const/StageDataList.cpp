@@ -1,6 +1,6 @@
 #include "App/Core/Const/StageDataList.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 
 #include <string>
 

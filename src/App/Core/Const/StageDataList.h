@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/Core/Const/StageData.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/FieldVisitor.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "App/Core/Data/PlayerPrefKeys.h"
 
-#include "Engine/EnumTraits.h"
+#include "Engine/Core/EnumTraits.h"
 
 #include <cstdint>
 

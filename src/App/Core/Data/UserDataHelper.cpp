@@ -1,7 +1,7 @@
 #include "App/Core/Data/UserDataHelper.h"
 
 #include "App/Core/Data/PlayerPrefKeys.h"
-#include "Engine/PlayerPrefs.h"
+#include "Engine/Storage/PlayerPrefs.h"
 #include "LoomLib/DataStore/UserDataHelper.h"
 #include "LoomLib/Helper/EnumHelper.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/Core/Const/Define.h"
-#include "Engine/DateTime.h"
+#include "Engine/Core/DateTime.h"
 
 #include <string>
 #include <string_view>

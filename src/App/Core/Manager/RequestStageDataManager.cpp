@@ -1,7 +1,7 @@
 #include "App/Core/Manager/RequestStageDataManager.h"
 
-#include "Engine/Debug.h"
-#include "Engine/Resources.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Core/Debug.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,7 +48,8 @@ Const::StageData ReadStage(const json& node, const std::string& where) {
     }
     ReadInt(node, "StageFrameNo", stage.StageFrameNo, where);
     std::int32_t value = 0;
-    if (ReadInt(node, "PlayerType", value, where)) stage.PlayerType = static_cast<Game::Const::kPlayerType>(value);
+    if (ReadInt(node, "PlayerType", value, where))
+        stage.PlayerType = static_cast<Game::Const::kPlayerType>(value);
     if (ReadInt(node, "LocationType", value, where))
         stage.LocationType = static_cast<Game::Const::kLocationType>(value);
     return stage;
@@ -65,7 +66,8 @@ std::vector<Const::StageData> RequestStageDataManager::GetDataList() const {
     return ParseDataList(*text, kShippedListResource);
 }
 
-std::vector<Const::StageData> RequestStageDataManager::ParseDataList(std::string_view text, std::string_view source) {
+std::vector<Const::StageData> RequestStageDataManager::ParseDataList(std::string_view text,
+                                                                     std::string_view source) {
     const std::string name(source);
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Delegate.h"
+#include "Engine/Core/Delegate.h"
 
 #include <memory>
 

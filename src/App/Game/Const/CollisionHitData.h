@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Engine/Core/Ref.h"
 #include "Engine/Math/Vector3.h"
-#include "Engine/Ref.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <string_view>
 

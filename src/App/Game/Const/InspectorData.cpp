@@ -1,6 +1,6 @@
 #include "App/Game/Const/InspectorData.h"
 
-#include "Engine/LayerMask.h"
+#include "Engine/Scene/LayerMask.h"
 
 namespace App::Game::Const {
 

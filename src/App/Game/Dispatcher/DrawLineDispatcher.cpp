@@ -2,12 +2,12 @@
 
 #include "App/Game/Presenter/IDrawLinePresenter.h"
 #include "App/Game/View/IDrawLineView.h"
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Content/Template.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/DI/IObjectResolver.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
+#include "Engine/Scene/SceneObject.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::Dispatcher::DrawLineDispatcher);
 

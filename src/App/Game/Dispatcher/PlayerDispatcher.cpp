@@ -1,12 +1,12 @@
 #include "App/Game/Dispatcher/PlayerDispatcher.h"
 
 #include "App/Game/Presenter/IPlayerPresenter.h"
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Content/Template.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/DI/IObjectResolver.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "App/Game/Const/InGameEnums.h"
-#include "Engine/Behaviour.h"
 #include "Engine/DI/IInjectable.h"
 #include "Engine/Math/Vector3.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <functional>
 #include <memory>

@@ -2,13 +2,13 @@
 
 #include "App/Game/Presenter/IStagePresenter.h"
 #include "App/Game/View/IStageView.h"
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/DI/IObjectResolver.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/Resources.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
+#include "Engine/Scene/SceneObject.h"
 #include "LoomLib/Extensions/SceneObjectExtensions.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/DI/IInjectable.h"
-#include "Engine/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Engine/Core/Ref.h"
 #include "Engine/Math/Vector3.h"
-#include "Engine/Ref.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "App/Game/Presenter/ClearParticlePresenter.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/Transform.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/Transform.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::Presenter::ClearParticlePresenter);
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Math/Vector3.h"
-#include "Engine/Ref.h"
 #include "Engine/Rendering/ParticleSystem.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <vector>
 

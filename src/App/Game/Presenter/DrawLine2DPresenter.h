@@ -3,7 +3,7 @@
 #include "App/Game/Model/DrawLineModel.h"
 #include "App/Game/Model/DrawPointHolder.h"
 #include "App/Game/Presenter/IDrawLinePresenter.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Rx/Subject.h"
 
 namespace App::Game::View {

@@ -2,9 +2,9 @@
 
 #include "App/Core/Const/StageData.h"
 #include "App/Core/Controller/IInGameController.h"
+#include "Engine/Core/IDisposable.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/DI/IStartable.h"
-#include "Engine/IDisposable.h"
-#include "Engine/Ref.h"
 #include "Engine/Rx/CompositeDisposable.h"
 #include "Engine/Rx/ReactiveProperty.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/IDisposable.h"
+#include "Engine/Core/IDisposable.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Rx/Observable.h"
 #include "Engine/Rx/Unit.h"

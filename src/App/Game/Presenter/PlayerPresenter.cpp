@@ -10,9 +10,9 @@
 #include "App/Game/View/IPlayerIdleView.h"
 #include "App/Game/View/IPlayerPlayStartView.h"
 #include "App/Game/View/ITrapView.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/DI/TypeName.h"
-#include "Engine/Debug.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <string>
 

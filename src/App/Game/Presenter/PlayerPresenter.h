@@ -3,7 +3,7 @@
 #include "App/Game/Const/CollisionHitData.h"
 #include "App/Game/Const/InGameEnums.h"
 #include "App/Game/Presenter/IPlayerPresenter.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Rx/CompositeDisposable.h"
 #include "Engine/Rx/Subject.h"
 

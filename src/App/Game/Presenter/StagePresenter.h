@@ -1,8 +1,8 @@
 #pragma once
 
 #include "App/Game/Presenter/IStagePresenter.h"
-#include "Engine/IDisposable.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/IDisposable.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Rx/CompositeDisposable.h"
 
 #include <vector>

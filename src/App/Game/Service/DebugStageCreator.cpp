@@ -1,8 +1,8 @@
 #include "App/Game/Service/DebugStageCreator.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::Service::DebugStageCreator);
 

@@ -2,7 +2,7 @@
 
 #include "App/Core/Const/StageData.h"
 #include "App/Game/Service/IStageCreator.h"
-#include "Engine/Behaviour.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <cstdint>
 #include <vector>

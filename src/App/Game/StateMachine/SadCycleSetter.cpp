@@ -1,6 +1,6 @@
 #include "App/Game/StateMachine/SadCycleSetter.h"
 
-#include "Engine/Random.h"
+#include "Engine/Core/Random.h"
 #include "Engine/Rendering/Animator.h"
 
 INKGUARD_REGISTER_STATE_MACHINE_BEHAVIOUR(App::Game::StateMachine::SadCycleSetter);

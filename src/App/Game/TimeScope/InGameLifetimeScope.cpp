@@ -11,8 +11,8 @@
 #include "App/Game/View/GameCameraView.h"
 #include "App/Game/View/TutorialFingerView.h"
 #include "App/Game/View/UIOutGameView.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "LoomLib/View/UserInput.h"
 
 #include "App/Game/Presenter/DrawLine2DPresenter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Engine/Core/Ref.h"
 #include "Engine/DI/LifetimeScope.h"
-#include "Engine/Ref.h"
 
 namespace LoomLib::View {
 class UserInput;

@@ -1,6 +1,6 @@
 #include "App/Game/View/AnimationEventTrigger.h"
 
-#include "Engine/ComponentRegistry.h"
+#include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Rendering/AnimationEventRegistry.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::View::AnimationEventTrigger);

@@ -1,12 +1,12 @@
 #include "App/Game/View/BombView.h"
 
 #include "App/Core/Const/Define.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
 #include "Engine/Rendering/ParticleSystem.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 #include "LoomLib/SoundManager.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::View::BombView);

@@ -1,9 +1,9 @@
 #include "App/Game/View/CupView.h"
 
 #include "App/Core/Manager/PlayingDataManager.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::View::CupView);

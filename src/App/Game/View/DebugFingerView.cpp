@@ -1,10 +1,10 @@
 #include "App/Game/View/DebugFingerView.h"
 
 #include "App/Core/Manager/PlayingDataManager.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Rx/Disposable.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::View::DebugFingerView);
 

@@ -1,9 +1,9 @@
 #include "App/Game/View/DrawLine2DView.h"
 
 #include "App/Core/Manager/PlayingDataManager.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Physics2D/EdgeCollider2D.h"
 #include "Engine/Physics2D/PhysicsMaterial2D.h"
 #include "Engine/Physics2D/PolygonCollider2D.h"
@@ -12,7 +12,7 @@
 #include "Engine/Rendering/Mesh.h"
 #include "Engine/Rendering/MeshFilter.h"
 #include "Engine/Rendering/MeshRenderer.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 #include "LoomLib/GenerateMeshFromReferencePointsService.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::View::DrawLine2DView);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "App/Game/View/IDrawLineView.h"
-#include "Engine/Behaviour.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Math/Vector2.h"
 #include "Engine/Math/Vector3.h"
-#include "Engine/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <memory>
 #include <vector>

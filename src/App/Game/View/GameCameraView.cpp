@@ -1,8 +1,8 @@
 #include "App/Game/View/GameCameraView.h"
 
 #include "App/Core/Manager/PlayingDataManager.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "LoomLib/CameraAdjustFieldOfView.h"
 #include "LoomLib/Helper/ShakeHelper.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Engine/IDisposable.h"
+#include "Engine/Core/IDisposable.h"
 #include "Engine/Math/Vector3.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "App/Core/Const/Define.h"
 #include "App/Game/View/IItemView.h"
-#include "Engine/Behaviour.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <memory>
 #include <vector>

@@ -1,12 +1,12 @@
 #include "App/Game/View/PlayerBodyView.h"
 
 #include "App/Core/Manager/PlayingDataManager.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Physics2D/PhysicsMaterial2D.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/Transform.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::View::PlayerBodyView);
 

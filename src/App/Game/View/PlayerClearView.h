@@ -1,8 +1,8 @@
 #pragma once
 
 #include "App/Game/View/IPlayerClearView.h"
-#include "Engine/Behaviour.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace App::Game::View {
 

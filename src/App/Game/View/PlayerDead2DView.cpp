@@ -1,8 +1,8 @@
 #include "App/Game/View/PlayerDead2DView.h"
 
 #include "App/Game/View/PlayerFaceView.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Physics2D/Collider2D.h"
 #include "LoomLib/SoundManager.h"
 

@@ -2,8 +2,8 @@
 
 #include "App/Core/Const/Define.h"
 #include "App/Game/View/IPlayerDeadView.h"
-#include "Engine/Behaviour.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <optional>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "App/Game/View/PlayerFaceView.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Rendering/Animation.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 #include "LoomLib/Extensions/BehaviourExtensions.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::View::PlayerFaceView);

@@ -2,8 +2,8 @@
 
 #include "App/Game/Const/InGameEnums.h"
 #include "App/Game/View/IPlayerFaceView.h"
-#include "Engine/Behaviour.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <vector>
 

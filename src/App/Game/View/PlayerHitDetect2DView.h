@@ -2,9 +2,9 @@
 
 #include "App/Game/Const/CollisionHitData.h"
 #include "App/Game/View/IPlayerHitDetectView.h"
-#include "Engine/Behaviour.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
 #include "Engine/Rx/Subject.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace Engine {
 class Collider2D;

@@ -1,11 +1,11 @@
 #include "App/Game/View/PlayerHitEffectView.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Content/Template.h"
 #include "Engine/Rendering/ParticleSystem.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::View::PlayerHitEffectView);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/Game/View/IPlayerHitEffectView.h"
-#include "Engine/Behaviour.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <memory>
 #include <vector>

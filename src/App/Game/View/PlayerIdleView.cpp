@@ -1,8 +1,8 @@
 #include "App/Game/View/PlayerIdleView.h"
 
 #include "App/Game/View/PlayerFaceView.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::View::PlayerIdleView);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Behaviour.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace Engine {
 class Camera;

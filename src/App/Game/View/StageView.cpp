@@ -2,10 +2,10 @@
 
 #include "App/Game/View/IItemView.h"
 #include "App/Game/View/PlayerPositionView.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Debug.h"
-#include "Engine/FieldVisitor.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Scene/SceneObject.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::View::StageView);
 

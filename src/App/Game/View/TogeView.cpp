@@ -1,8 +1,8 @@
 #include "App/Game/View/TogeView.h"
 
 #include "App/Core/Const/Define.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
 #include "LoomLib/SoundManager.h"
 

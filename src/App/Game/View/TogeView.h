@@ -2,8 +2,8 @@
 
 #include "App/Game/View/IStageObjectView.h"
 #include "App/Game/View/ITrapView.h"
-#include "Engine/Behaviour.h"
-#include "Engine/Ref.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace Engine {
 class Rigidbody2D;

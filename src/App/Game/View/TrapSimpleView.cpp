@@ -1,7 +1,7 @@
 #include "App/Game/View/TrapSimpleView.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/FieldVisitor.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::View::TrapSimpleView);
 

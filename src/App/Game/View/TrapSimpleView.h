@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/Game/View/ITrapView.h"
-#include "Engine/Behaviour.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace App::Game::View {
 

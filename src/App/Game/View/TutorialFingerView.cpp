@@ -1,7 +1,7 @@
 #include "App/Game/View/TutorialFingerView.h"
 
-#include "Engine/ComponentRegistry.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Scene/SceneObject.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::View::TutorialFingerView);
 

@@ -1,6 +1,6 @@
 #include "Engine/Tween/Detail/SequenceCore.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Tween/EaseFunctions.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Engine/Tween/Detail/TweenRegistry.h"
 
-#include "Engine/Debug.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Tween/Detail/TweenCore.h"
 
 #include <utility>

@@ -1,10 +1,10 @@
 #include "App/Core/Const/StageDataList.h"
 
-#include "Engine/Behaviour.h"
-#include "Engine/ComponentRegistry.h"
-#include "Engine/Resources.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 #include "Support/LogCapture.h"
 

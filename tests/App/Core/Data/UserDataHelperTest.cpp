@@ -1,9 +1,9 @@
 #include "App/Core/Data/UserDataHelper.h"
 
 #include "App/Core/Data/PlayerPrefKeys.h"
-#include "Engine/Application.h"
-#include "Engine/DateTime.h"
-#include "Engine/PlayerPrefs.h"
+#include "Engine/Core/DateTime.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Storage/PlayerPrefs.h"
 #include "LoomLib/DataStore/UserDataHelper.h"
 #include "Support/PrefsFixture.h"
 

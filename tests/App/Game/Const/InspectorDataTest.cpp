@@ -1,7 +1,7 @@
 #include "App/Game/Const/InspectorData.h"
 
-#include "Engine/Application.h"
-#include "Engine/LayerMask.h"
+#include "Engine/Device/Application.h"
+#include "Engine/Scene/LayerMask.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "App/Game/Dispatcher/PlayerDispatcher.h"
 
 #include "App/Game/InGameFakes.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
 #include "Engine/DI/ContainerBuilder.h"
-#include "Engine/Resources.h"
-#include "Engine/Template.h"
 #include "Support/EngineFixture.h"
 #include "Support/LogCapture.h"
 

@@ -1,11 +1,11 @@
 #include "App/Game/Dispatcher/StageDispatcher.h"
 
 #include "App/Game/InGameFakes.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
 #include "Engine/DI/ContainerBuilder.h"
-#include "Engine/Resources.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 #include "Support/LogCapture.h"
 

@@ -3,7 +3,7 @@
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics2D/BoxCollider2D.h"
 #include "Engine/Rendering/Camera.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 #include "Support/LogCapture.h"
 

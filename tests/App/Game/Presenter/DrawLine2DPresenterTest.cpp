@@ -2,15 +2,15 @@
 
 #include "App/Core/Manager/PlayingDataManager.h"
 #include "App/Game/View/DrawLine2DView.h"
-#include "Engine/Application.h"
-#include "Engine/LayerMask.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
+#include "Engine/Device/Application.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
 #include "Engine/Rendering/Camera.h"
-#include "Engine/Resources.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/LayerMask.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -10,10 +10,10 @@
 #include "App/Game/View/IPlayerIdleView.h"
 #include "App/Game/View/IPlayerPlayStartView.h"
 #include "App/Game/View/ITrapView.h"
-#include "Engine/Behaviour.h"
-#include "Engine/EnumTraits.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Core/EnumTraits.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

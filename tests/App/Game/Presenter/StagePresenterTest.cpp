@@ -5,9 +5,9 @@
 #include "App/Game/View/ITrapView.h"
 #include "App/Game/View/StageView.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 #include <gtest/gtest.h>
 

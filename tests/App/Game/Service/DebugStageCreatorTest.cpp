@@ -1,8 +1,8 @@
 #include "App/Game/Service/DebugStageCreator.h"
 
-#include "Engine/Resources.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 #include "Support/LogCapture.h"
 

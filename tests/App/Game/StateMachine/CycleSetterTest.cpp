@@ -3,12 +3,12 @@
 #include "App/Game/StateMachine/RunCycleSetter.h"
 #include "App/Game/StateMachine/SadCycleSetter.h"
 
-#include "Engine/Random.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
+#include "Engine/Core/Random.h"
 #include "Engine/Rendering/Animator.h"
-#include "Engine/Resources.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

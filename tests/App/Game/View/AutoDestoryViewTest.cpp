@@ -1,11 +1,11 @@
 #include "App/Game/View/AutoDestoryView.h"
 
 #include "App/Game/View/AnimationEventTrigger.h"
-#include "Engine/Ref.h"
-#include "Engine/Resources.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

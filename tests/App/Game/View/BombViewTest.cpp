@@ -6,9 +6,9 @@
 #include "App/Game/View/IPlayerHitDetectView.h"
 #include "App/Game/View/StageView.h"
 #include "Engine/Rendering/ParticleSystem.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "App/Game/PlayFixture.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 

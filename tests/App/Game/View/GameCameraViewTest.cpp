@@ -2,9 +2,9 @@
 
 #include "App/Game/PlayFixture.h"
 #include "Engine/Rendering/Camera.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "App/Game/Presenter/IStagePresenter.h"
 #include "App/Game/View/IStageObjectView.h"
-#include "Engine/Behaviour.h"
+#include "Engine/Scene/Behaviour.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

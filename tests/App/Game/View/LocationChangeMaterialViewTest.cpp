@@ -3,7 +3,7 @@
 #include "App/Game/PlayFixture.h"
 #include "Engine/Rendering/Material.h"
 #include "Engine/Rendering/Renderer.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 

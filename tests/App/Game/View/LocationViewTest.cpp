@@ -1,8 +1,8 @@
 #include "App/Game/View/LocationView.h"
 
 #include "App/Game/PlayFixture.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 

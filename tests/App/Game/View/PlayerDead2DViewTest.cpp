@@ -2,8 +2,8 @@
 
 #include "App/Game/PlayFixture.h"
 #include "Engine/Physics2D/Collider2D.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "App/Game/View/PlayerDead2DView.h"
 #include "App/Game/View/PlayerIdleView.h"
 #include "Engine/Rendering/Animation.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 

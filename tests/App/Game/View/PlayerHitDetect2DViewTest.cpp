@@ -1,13 +1,13 @@
 #include "App/Game/View/PlayerHitDetect2DView.h"
 
 #include "App/Game/Const/CollisionHitData.h"
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
 #include "Engine/Physics2D/PhysicsScene.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
-#include "Engine/Resources.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
-#include "Engine/Transform.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "App/Game/View/PlayerDead2DView.h"
 #include "App/Game/View/PlayerFaceView.h"
 #include "Engine/Rendering/ParticleSystem.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Transform.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "App/Game/View/PlayerWallView.h"
 
+#include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
 #include "Engine/Rendering/Camera.h"
-#include "Engine/Resources.h"
-#include "Engine/Runtime.h"
-#include "Engine/SceneObject.h"
-#include "Engine/Template.h"
-#include "Engine/Transform.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "Engine/Content/Resources.h"
+#include "Engine/Core/EnumTraits.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Math/Color.h"
+#include "Engine/Math/Quaternion.h"
+#include "Engine/Math/Vector2.h"
+#include "Engine/Math/Vector3.h"
+#include "Engine/Scene/Transform.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class SceneObject;
+class Transform;
+
+// Walks the serialised fields of a component or record. Each component lists its fields once, in
+// Fields(FieldVisitor&); readers (the content loader) and writers use the same list. An empty name
+// addresses the current value itself (array elements).
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+
+    virtual bool IsReading() const = 0;
+    // Whether the source holds a value for the name (writers: always true).
+    virtual bool Has(std::string_view name) const = 0;
+
+    virtual void Visit(std::string_view name, bool& v) = 0;
+    virtual void Visit(std::string_view name, std::int32_t& v) = 0;
+    virtual void Visit(std::string_view name, std::int64_t& v) = 0;
+    virtual void Visit(std::string_view name, float& v) = 0;
+    virtual void Visit(std::string_view name, double& v) = 0;
+    virtual void Visit(std::string_view name, std::string& v) = 0;
+    virtual void Visit(std::string_view name, Vector2& v) = 0;
+    virtual void Visit(std::string_view name, Vector3& v) = 0;
+    virtual void Visit(std::string_view name, Color& v) = 0;
+    virtual void VisitEnum(std::string_view name, std::int32_t& v, std::span<const EnumEntry> entries) = 0;
+
+    // A reference to a scene object; `assign` stores the found object (and its component) in the
+    // field and says whether the object had what the field needs. `componentType` may name the
+    // registered component type wanted. Readers resolve references after the whole tree exists.
+    using RefAssign = std::function<bool(SceneObject* object, std::string_view componentType)>;
+    virtual void VisitRef(std::string_view name, RefAssign assign, const std::string& current) = 0;
+    // A reference to an asset by path; `load` stores the asset and says whether it was found.
+    virtual void VisitAsset(std::string_view name, const std::function<bool(const std::string&)>& load,
+                            const std::string& current) = 0;
+    // Arrays: `resize` sets the length when reading; `element` visits element i with a visitor
+    // positioned on it.
+    virtual void VisitArray(std::string_view name, std::size_t currentSize,
+                            const std::function<void(std::size_t)>& resize,
+                            const std::function<void(FieldVisitor&, std::size_t)>& element) = 0;
+    // A nested record with its own Fields(FieldVisitor&).
+    virtual void VisitStruct(std::string_view name, const std::function<void(FieldVisitor&)>& fields) = 0;
+
+    template <class T> void Field(std::string_view name, T& value);
+};
+
+namespace Detail {
+template <class T, class = void> struct HasFields : std::false_type {};
+template <class T>
+struct HasFields<T, std::void_t<decltype(std::declval<T&>().Fields(std::declval<FieldVisitor&>()))>>
+    : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type {};
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
+// Finds the component of type T on an object, optionally of a registered type name.
+Component* FindComponentForRef(SceneObject* object, std::string_view componentType,
+                               const std::function<bool(Component*)>& matches);
+std::string RefPathOf(const SceneObject* object);
+SceneObject* ObjectOf(Component* component);
+} // namespace Detail
+
+template <class T> void FieldVisitor::Field(std::string_view name, T& value) {
+    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> ||
+                  std::is_same_v<T, std::int64_t> || std::is_same_v<T, float> || std::is_same_v<T, double> ||
+                  std::is_same_v<T, std::string> || std::is_same_v<T, Vector2> ||
+                  std::is_same_v<T, Vector3> || std::is_same_v<T, Color>) {
+        Visit(name, value);
+    } else if constexpr (std::is_enum_v<T>) {
+        auto raw = static_cast<std::int32_t>(value);
+        VisitEnum(name, raw, EnumEntries<T>());
+        value = static_cast<T>(raw);
+    } else if constexpr (Detail::IsRef<T>::value) {
+        using Target = std::remove_cvref_t<decltype(*value.Raw())>;
+        std::string current;
+        if (!IsReading() && value) {
+            if constexpr (std::is_same_v<Target, SceneObject>)
+                current = Detail::RefPathOf(value.Get());
+            else
+                current = Detail::RefPathOf(Detail::ObjectOf(dynamic_cast<Component*>(value.Get())));
+        }
+        VisitRef(
+            name,
+            [&value](SceneObject* object, std::string_view componentType) -> bool {
+                if constexpr (std::is_same_v<Target, SceneObject>) {
+                    value = object;
+                    return object != nullptr;
+                } else {
+                    Component* c = Detail::FindComponentForRef(object, componentType, [](Component* c) {
+                        return dynamic_cast<Target*>(c) != nullptr;
+                    });
+                    value = c ? dynamic_cast<Target*>(c) : nullptr;
+                    return c != nullptr;
+                }
+            },
+            current);
+    } else if constexpr (Detail::IsSharedPtr<T>::value) {
+        using Asset = typename T::element_type;
+        VisitAsset(
+            name,
+            [&value](const std::string& path) {
+                value = Resources::Load<Asset>(path);
+                return value != nullptr;
+            },
+            value ? Resources::PathOf(value.get()) : std::string());
+    } else if constexpr (Detail::IsVector<T>::value) {
+        VisitArray(
+            name, value.size(), [&value](std::size_t n) { value.resize(n); },
+            [&value](FieldVisitor& v, std::size_t i) {
+                auto& element = value[i];
+                v.Field(std::string_view(), element);
+            });
+    } else if constexpr (Detail::HasFields<T>::value) {
+        VisitStruct(name, [&value](FieldVisitor& v) { value.Fields(v); });
+    } else {
+        static_assert(sizeof(T) == 0, "this type cannot be a serialised field");
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,30 @@
+#include "Engine/Content/Template.h"
+
+#include "Engine/Content/Detail/TemplateData.h"
+#include "Engine/Core/Debug.h"
+
+namespace Engine {
+
+Template::Template(std::string path, std::shared_ptr<const Data> data)
+    : _path(std::move(path)), _data(std::move(data)) {}
+Template::~Template() = default;
+
+std::shared_ptr<Template> Template::Parse(std::string_view text, std::string path) {
+    auto data = std::make_shared<Data>();
+    data->root = nlohmann::json::parse(text, nullptr, false);
+    if (data->root.is_discarded()) {
+        Debug::ForceError(path + ": not valid JSON");
+        return nullptr;
+    }
+    if (!data->root.is_object()) {
+        Debug::ForceError(path + ": a template must be a JSON object");
+        return nullptr;
+    }
+    if (auto it = data->root.find("templates"); it != data->root.end()) {
+        data->templates = *it;
+        data->root.erase("templates");
+    }
+    return std::make_shared<Template>(std::move(path), std::move(data));
+}
+
+} // namespace Engine

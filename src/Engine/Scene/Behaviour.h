@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Engine/Core/IDisposable.h"
+#include "Engine/Runtime/Routine.h"
+#include "Engine/Scene/Component.h"
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+// A component with a life: the frame loop calls its hooks while it is enabled and its object is
+// active in the hierarchy. Awake and OnEnable run when it first becomes active, Start before its
+// first Update, OnDisable and OnDestroy on the way out.
+class Collider2D;
+struct Collision2D;
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) {}
+
+    // Physics, after the step: on the behaviours of the collider's object and of its rigid body's
+    // object. Bodies and colliders may be changed or destroyed from here.
+    virtual void OnCollisionEnter2D(const Collision2D& collision) {}
+    virtual void OnCollisionExit2D(const Collision2D& collision) {}
+    virtual void OnTriggerEnter2D(Collider2D* other) {}
+    virtual void OnTriggerExit2D(Collider2D* other) {}
+
+    // Runs the routine to its first wait now; it then resumes from the frame loop until it ends,
+    // this behaviour is destroyed or its object is deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Disposed when this behaviour is destroyed (subscriptions tied to its lifetime).
+    void AddOwned(std::shared_ptr<IDisposable> owned);
+
+private:
+    friend class Runtime;
+    friend class SceneObject;
+    friend class SceneBuilder;
+    bool _enabled = true;
+    bool _started = false;
+    bool _enabledCalled = false; // OnEnable ran without a matching OnDisable
+    int _updateSlot = -1;
+    std::vector<std::shared_ptr<IDisposable>> _owned;
+};
+
+} // namespace Engine

@@ -1,0 +1,33 @@
+#include "Engine/Scene/Component.h"
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
+
+namespace Engine {
+
+Component::~Component() = default;
+
+Transform* Component::GetTransform() const {
+    return _sceneObject ? _sceneObject->GetTransform() : nullptr;
+}
+
+const std::string& Component::Name() const {
+    static const std::string empty;
+    return _sceneObject ? _sceneObject->Name() : empty;
+}
+
+bool Component::CompareTag(std::string_view tag) const {
+    return _sceneObject && _sceneObject->CompareTag(tag);
+}
+
+void Component::OnDestroyRequested() {}
+
+bool Component::IsBeingDestroyed() const {
+    if (IsDestroying()) return true;
+    for (const SceneObject* o = _sceneObject; o; o = o->Parent())
+        if (o->IsDestroying()) return true;
+    return false;
+}
+
+} // namespace Engine

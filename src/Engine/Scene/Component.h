@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Engine/Core/Object.h"
+
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class FieldVisitor;
+class SceneObject;
+class Transform;
+
+// Something attached to a scene object. Serialised fields are listed once in Fields().
+class Component : public Object {
+public:
+    ~Component() override;
+
+    SceneObject* GetSceneObject() const { return _sceneObject; }
+    Transform* GetTransform() const;
+    const std::string& Name() const;
+    bool CompareTag(std::string_view tag) const;
+    // Destroyed this frame, directly or with an ancestor object.
+    bool IsBeingDestroyed() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+
+    // The serialised fields of the component, visited by the loader (and by tools).
+    virtual void Fields(FieldVisitor& visitor) {}
+
+protected:
+    void OnDestroyRequested() override;
+
+private:
+    friend class SceneObject;
+    friend class Runtime;
+    friend class SceneBuilder;
+    SceneObject* _sceneObject = nullptr;
+    bool _awoken = false;
+
+protected:
+    bool IsAwoken() const { return _awoken; }
+};
+
+} // namespace Engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Engine/Scene/Component.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+
+#include <vector>
+
+namespace Engine {
+
+// Finds components across the loaded scenes in the engine's search order: scene by scene in load
+// order, the objects kept across loads last, each tree depth first in hierarchy order. T may be a
+// component type or an interface that components implement. Objects and components being destroyed
+// are skipped, and so are inactive objects unless asked for.
+class ObjectQuery {
+public:
+    template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        for (Scene scene : SceneManager::AllScenesForSearch())
+            for (SceneObject* root : scene.GetRootObjects())
+                Collect(root, includeInactive, out);
+        return out;
+    }
+    // The first of FindObjectsOfType, or nullptr.
+    template <class T> static T* FindObjectOfType(bool includeInactive = false) {
+        auto found = FindObjectsOfType<T>(includeInactive);
+        return found.empty() ? nullptr : found.front();
+    }
+
+private:
+    template <class T>
+    static void Collect(const SceneObject* object, bool includeInactive, std::vector<T*>& out) {
+        if (!object || object->IsDestroying() || (!includeInactive && !object->ActiveSelf())) return;
+        for (auto& c : object->Components())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+        for (auto& child : object->Children())
+            Collect(child.get(), includeInactive, out);
+    }
+};
+
+} // namespace Engine

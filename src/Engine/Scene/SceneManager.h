@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Engine/Core/Delegate.h"
+#include "Engine/Scene/Scene.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class SceneObject;
+
+enum class LoadSceneMode { Single, Additive };
+
+// Progress of an asynchronous scene load or unload.
+class AsyncOperation {
+public:
+    bool IsDone() const { return _done; }
+    // Empty on success; the reason otherwise.
+    const std::string& Error() const { return _error; }
+    Scene GetScene() const { return _scene; }
+    // Runs when the operation finishes (at once if it already has).
+    void OnCompleted(std::function<void(AsyncOperation&)> callback);
+
+private:
+    friend class SceneManager;
+    void Finish(std::string error = {});
+    bool _done = false;
+    std::string _error;
+    Scene _scene;
+    Delegate<void(AsyncOperation&)> _completed;
+};
+
+// Scenes are JSON files under <content>/Scenes/NAME.json. Loads complete at the start of the next
+// frame, unloads at its end; both report through the events below.
+class SceneManager {
+public:
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single) {
+        LoadSceneAsync(name, mode);
+    }
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene scene);
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
+
+    // An empty loaded scene, made at once (for tools and tests).
+    static Scene CreateScene(std::string_view name);
+
+    static Scene GetActiveScene();
+    static bool SetActiveScene(Scene scene);
+    // Loaded scenes, without the scene that keeps objects across loads.
+    static int SceneCount();
+    static Scene GetSceneAt(int index);
+    static Scene GetSceneByName(std::string_view name);
+    static bool SceneExists(std::string_view name);
+
+    // Keeps a root object (or the root of the object) across single loads.
+    static void DontDestroyOnLoad(SceneObject* object);
+
+    static Delegate<void(Scene, LoadSceneMode)>& SceneLoaded();
+    static Delegate<void(Scene)>& SceneUnloaded();
+    static Delegate<void(Scene, Scene)>& ActiveSceneChanged();
+
+    // Every loaded scene's roots, in scene order, the kept objects last.
+    static std::vector<Scene> AllScenesForSearch();
+
+    // Engine internals (SceneManagerData.h).
+    struct Data;
+    static Data& State();
+
+private:
+    friend class Runtime;
+    static void ProcessPendingLoads();
+    static void ProcessPendingUnloads();
+    static void Reset();
+};
+
+} // namespace Engine

@@ -1,0 +1,171 @@
+#include "Engine/Scene/Transform.h"
+
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/SceneObject.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+void Transform::MarkChanged() {
+    _hasChanged = true;
+    SceneObject* object = GetSceneObject();
+    if (!object) return;
+    for (auto& child : object->Children())
+        child->GetTransform()->MarkChanged();
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    _localPosition = p;
+    MarkChanged();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    _localRotation = q.Normalized();
+    MarkChanged();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    _localScale = s;
+    MarkChanged();
+}
+
+Transform* Transform::Parent() const {
+    SceneObject* object = GetSceneObject();
+    return object && object->Parent() ? object->Parent()->GetTransform() : nullptr;
+}
+
+Transform* Transform::Root() const {
+    const Transform* t = this;
+    while (Transform* p = t->Parent())
+        t = p;
+    return const_cast<Transform*>(t);
+}
+
+Matrix4x4 Transform::LocalToWorldMatrix() const {
+    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    Transform* parent = Parent();
+    return parent ? parent->LocalToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::Position() const {
+    Transform* parent = Parent();
+    return parent ? parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Transform::SetPosition(Vector3 p) {
+    Transform* parent = Parent();
+    SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
+}
+
+Quaternion Transform::Rotation() const {
+    Transform* parent = Parent();
+    return parent ? parent->Rotation() * _localRotation : _localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    Transform* parent = Parent();
+    SetLocalRotation(parent ? Quaternion::Inverse(parent->Rotation()) * q : q);
+}
+
+Vector3 Transform::LossyScale() const {
+    Transform* parent = Parent();
+    return parent ? Vector3::Scale(parent->LossyScale(), _localScale) : _localScale;
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    SceneObject* object = GetSceneObject();
+    if (!object) return;
+    SceneObject* newParent = parent ? parent->GetSceneObject() : nullptr;
+    if (newParent == object->Parent()) return;
+    // Refuse cycles: the new parent may not sit below this object.
+    if (parent && parent->IsChildOf(this)) return;
+    Vector3 worldPos = Position();
+    Quaternion worldRot = Rotation();
+    Vector3 worldScale = LossyScale();
+    bool wasActive = object->ActiveInHierarchy();
+    int sceneHandle = newParent ? newParent->_sceneHandle : object->_sceneHandle;
+    object->Reparent(newParent, sceneHandle);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
+        auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+        SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
+    } else {
+        MarkChanged();
+    }
+    bool nowActive = object->ActiveInHierarchy();
+    if (wasActive && !nowActive) object->DeactivateTree();
+    if (!wasActive && nowActive) object->ActivateTree(false);
+}
+
+int Transform::ChildCount() const {
+    SceneObject* object = GetSceneObject();
+    return object ? static_cast<int>(object->Children().size()) : 0;
+}
+
+Transform* Transform::GetChild(int index) const {
+    SceneObject* object = GetSceneObject();
+    if (!object || index < 0 || index >= static_cast<int>(object->Children().size())) return nullptr;
+    return object->Children()[index]->GetTransform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    SceneObject* object = GetSceneObject();
+    SceneObject* found = object ? object->FindChild(path) : nullptr;
+    return found ? found->GetTransform() : nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+    SceneObject* object = GetSceneObject();
+    if (!object) return 0;
+    if (SceneObject* parent = object->Parent()) {
+        auto& list = parent->Children();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].get() == object) return static_cast<int>(i);
+        return 0;
+    }
+    auto roots = object->GetScene().GetRootObjects();
+    auto it = std::find(roots.begin(), roots.end(), object);
+    return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    SceneObject* object = GetSceneObject();
+    if (!object) return;
+    object->Reparent(object->Parent(), object->_sceneHandle, std::max(index, 0));
+}
+
+void Transform::SetAsLastSibling() {
+    SceneObject* object = GetSceneObject();
+    if (!object) return;
+    object->Reparent(object->Parent(), object->_sceneHandle, -1);
+}
+
+bool Transform::IsChildOf(const Transform* parent) const {
+    for (const Transform* t = this; t; t = t->Parent())
+        if (t == parent) return true;
+    return false;
+}
+
+void Transform::Fields(FieldVisitor& visitor) {
+    visitor.Field("position", _localPosition);
+    Vector3 euler = _localRotation.EulerAngles();
+    visitor.Field("rotation", euler);
+    // 2D content usually gives only the angle about Z.
+    if (visitor.Has("rotationZ")) visitor.Field("rotationZ", euler.z);
+    _localRotation = Quaternion::Euler(euler);
+    visitor.Field("scale", _localScale);
+    MarkChanged();
+}
+
+INKGUARD_REGISTER_COMPONENT(Engine::Transform);
+
+} // namespace Engine

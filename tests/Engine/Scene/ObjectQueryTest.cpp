@@ -1,0 +1,52 @@
+#include "Engine/Scene/ObjectQuery.h"
+
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+struct IMarked {
+    virtual ~IMarked() = default;
+    virtual std::string Mark() const = 0;
+};
+class Marked : public Behaviour, public IMarked {
+public:
+    std::string Mark() const override { return GetSceneObject()->Name(); }
+};
+class ObjectQueryTest : public Tests::EngineFixture {};
+
+std::string Marks(const std::vector<IMarked*>& found) {
+    std::string out;
+    for (auto* m : found)
+        out += (out.empty() ? "" : " ") + m->Mark();
+    return out;
+}
+} // namespace
+
+TEST_F(ObjectQueryTest, FindsInterfacesSceneBySceneKeptLastSkippingInactiveAndDestroyed) {
+    Scene first = SceneManager::CreateScene("First");
+    Scene second = SceneManager::CreateScene("Second");
+    auto make = [](const char* name, Scene scene, Transform* parent = nullptr) {
+        SceneObject* o = parent ? SceneObject::Create(name, parent) : SceneObject::Create(name, scene);
+        o->AddComponent<Marked>();
+        return o;
+    };
+    SceneObject* kept = make("kept", first);
+    SceneManager::DontDestroyOnLoad(kept);
+    SceneObject* a = make("a", first);
+    make("a1", first, a->GetTransform());
+    SceneObject* off = make("off", first, a->GetTransform());
+    make("under-off", first, off->GetTransform());
+    off->SetActive(false);
+    make("b", second);
+    SceneObject* doomed = make("doomed", second);
+    Object::Destroy(doomed);
+
+    EXPECT_EQ(Marks(ObjectQuery::FindObjectsOfType<IMarked>()), "a a1 b kept");
+    EXPECT_EQ(Marks(ObjectQuery::FindObjectsOfType<IMarked>(true)), "a a1 off under-off b kept");
+    EXPECT_EQ(ObjectQuery::FindObjectOfType<Marked>()->Mark(), "a");
+}
