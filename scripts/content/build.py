@@ -11,14 +11,14 @@ import boy  # noqa: E402
 import particles  # noqa: E402
 import props  # noqa: E402
 import scene  # noqa: E402
-import stages  # noqa: E402
+import campaign  # noqa: E402
 from kit import write  # noqa: E402
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
     root = os.path.abspath(root)
-    built = stages.build()
+    built = campaign.build()
     files = {
         "Scenes/InGame.json": scene.in_game(built),
         "Player/Boy.json": boy.boy(),
@@ -32,7 +32,8 @@ def main():
     files.update(scene.location_materials())
     for s in built:
         files[f"Stage/Stage{s['no']}.json"] = s["stage"]
-        files[f"Solutions/Stage{s['no']}.json"] = {"stroke": s["stroke"]}
+        files[f"Solutions/Stage{s['no']}.json"] = {"title": s["title"], "about": s["about"], "idle": s["idle"],
+                                                   "stroke": s["stroke"]}
     for rel, data in sorted(files.items()):
         write(root, rel, data)
     print(f"wrote {len(files)} files under {root}")

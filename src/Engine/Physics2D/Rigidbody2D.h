@@ -101,7 +101,7 @@ public:
     // kMaxSettleSeconds), the pose Box2D corrects and the velocity contacts add are kept within it,
     // so a body made inside another one slides out gently instead of being shot out.
     static constexpr float kDefaultMaxDepenetrationSpeed = 0.75f;
-    static constexpr float kMaxSettleSeconds = 3.0f;
+    static constexpr float kMaxSettleSeconds = 1.0f;
     float MaxDepenetrationSpeed() const { return _maxDepenetrationSpeed; }
     void SetMaxDepenetrationSpeed(float speed);
     // Still within its first moments as a newly made body (see above).
