@@ -1,6 +1,6 @@
 """The shipped stages in play order: each line is a family (see families.py) with its numbers, a
-location and a title. The first stages teach one idea each (shelter from above, bridge a gap, feed
-him); later ones combine a threat from above with a pit, or need the food rolled to him."""
+location and a title. The first stages teach one idea each (feed him, bridge a gap, shelter
+from above); later ones combine a threat from above with a pit, or need the food rolled to him."""
 
 import families as F
 
@@ -8,10 +8,10 @@ BLUE, ORANGE, SKY, MOUNTAIN = 0, 1, 2, 3
 
 CAMPAIGN = [
     # Teaching: one idea each.
-    lambda n: F.shelter(n, BLUE, "Shelter", gap=0.9, pillar=2.1, lift=0.2),
-    lambda n: F.pit(n, SKY, "Splash", kind="water", drop=0.25, bank=-2.6, left=-1.3, right=1.2, color="#5AB8FF"),
     lambda n: F.snack(n, MOUNTAIN, "Snack"),
-    lambda n: F.shelter(n, ORANGE, "Two fuses", gap=1.15, pillar=2.0, lift=0.3, bombs=2),
+    lambda n: F.pit(n, SKY, "Splash", kind="water", drop=0.25, bank=-2.6, left=-1.3, right=1.2, color="#5AB8FF"),
+    lambda n: F.shelter(n, BLUE, "Shelter", gap=1.1, pillar=2.0, lift=0.3, bombs=2),
+    lambda n: F.shelter(n, ORANGE, "Two fuses", gap=1.15, pillar=2.0, lift=0.3, bombs=2, mirror=True),
     # A threat from above and a pit below: one bracket of a line.
     lambda n: F.storm(n, SKY, "Storm"),
     lambda n: F.pit(n, ORANGE, "Low tide", kind="water", drop=0.3, bank=-3.0, left=-1.3, right=1.2, mirror=True),
@@ -19,7 +19,7 @@ CAMPAIGN = [
     lambda n: F.storm(n, BLUE, "Gale", bx=-0.25, hang_y=0.1, bomb_y=3.8),
     lambda n: F.storm(n, MOUNTAIN, "Whiteout", left=-1.5, right=1.8, bomb_y=3.4, mirror=True, color="#FFCE3A"),
     lambda n: F.catch_feed(n, MOUNTAIN, "Last bite"),
-    lambda n: F.storm(n, MOUNTAIN, "Rock fall", kind="spikes", falling="spikeball", bomb_y=3.6, color="#FFCE3A"),
+    lambda n: F.storm(n, MOUNTAIN, "Rock fall", falling="spikeball", bx=0.25, bomb_y=3.3, color="#FFCE3A"),
     lambda n: F.storm(n, BLUE, "Needles", kind="spikes", hang_y=-0.3, bomb_y=3.0),
     lambda n: F.storm(n, MOUNTAIN, "Iron rain", kind="spikes", bx=0.25, hang_y=0.0, bomb_y=3.3),
     lambda n: F.storm(n, ORANGE, "Firestorm", kind="spikes", bx=-0.2, hang_y=0.1, bomb_y=3.9),
@@ -31,7 +31,7 @@ CAMPAIGN = [
     lambda n: F.snack(n, MOUNTAIN, "Far reach", mirror=True, boy_x=-2.6, apple_y=2.0),
     lambda n: F.storm(n, MOUNTAIN, "Cold snap", bx=0.3, falling="spikeball", bomb_y=3.4, mirror=True),
     lambda n: F.storm(n, SKY, "Drizzle", left=-1.4, right=1.9, hang_y=0.1, bomb_y=4.2, color="#FF6F8A"),
-    lambda n: F.storm(n, BLUE, "Squall", kind="spikes", bank=-2.0, bomb_y=4.4, mirror=True),
+    lambda n: F.storm(n, BLUE, "Squall", hang_y=-0.2, bomb_y=2.8),
     lambda n: F.storm(n, SKY, "Heavy rain", left=-1.7, right=1.6, hang_y=-0.2, bomb_y=2.8, mirror=True),
     lambda n: F.catch_feed(n, SKY, "Long drop", left=-1.3, right=1.4, drop=0.35),
     lambda n: F.storm(n, ORANGE, "Downpour", left=-1.9, right=1.4, hang_y=0.1, bomb_y=4.2, mirror=True),
