@@ -7,18 +7,20 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import attackers  # noqa: E402
 import boy  # noqa: E402
+import campaign  # noqa: E402
 import particles  # noqa: E402
 import props  # noqa: E402
 import scene  # noqa: E402
-import campaign  # noqa: E402
 from kit import write  # noqa: E402
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
     root = os.path.abspath(root)
-    built = campaign.build()
+    # The attacker stages come after the others in the shipped list.
+    built = campaign.build() + attackers.build()
     files = {
         "Scenes/InGame.json": scene.in_game(built),
         "Player/Boy.json": boy.boy(),
@@ -28,12 +30,17 @@ def main():
     }
     files.update(particles.all_templates())
     files.update(props.templates())
+    files.update(attackers.templates())
     files.update(props.physics_materials())
     files.update(scene.location_materials())
     for s in built:
         files[f"Stage/Stage{s['no']}.json"] = s["stage"]
-        files[f"Solutions/Stage{s['no']}.json"] = {"title": s["title"], "about": s["about"], "idle": s["idle"],
-                                                   "stroke": s["stroke"]}
+        solution = {k: s[k] for k in ("title", "about", "idle") if k in s}
+        solution["stroke"] = s["stroke"]
+        if "flat" in s:
+            # A stroke that must lose: a flat line over the Boy's head (attackers go round it).
+            solution["flatAbove"] = s["flat"]
+        files[f"Solutions/Stage{s['no']}.json"] = solution
     for rel, data in sorted(files.items()):
         write(root, rel, data)
     print(f"wrote {len(files)} files under {root}")

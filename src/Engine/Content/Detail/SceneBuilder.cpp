@@ -5,9 +5,8 @@
 #include "Engine/Content/FieldVisitor.h"
 #include "Engine/Content/Resources.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/Runtime/Routine.h"
-#include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/Detail/Lifetime.h"
 #include "Engine/Scene/Detail/SceneManagerData.h"
 #include "Engine/Scene/LayerMask.h"
 #include "Engine/Scene/SceneObject.h"
@@ -225,7 +224,10 @@ public:
         if (!j->is_string()) return Bad(name, "expected an asset path");
         auto path = j->get<std::string>();
         if (path.empty()) return;
-        if (!load(path)) Bad(name, "asset \"" + path + "\" not found or not loadable");
+        // The asset has said why it failed (once, naming its own path); only what uses it goes without.
+        if (!load(path))
+            Debug::LogWarning(_ctx.file + ": " + Join(_where, name) + ": asset \"" + path +
+                              "\" could not be loaded; left empty");
     }
     void VisitArray(std::string_view name, std::size_t, const std::function<void(std::size_t)>& resize,
                     const std::function<void(FieldVisitor&, std::size_t)>& element) override {
@@ -556,27 +558,6 @@ void ResolveRefs(BuildContext& ctx) {
 
 } // namespace
 
-void SceneBuilder::FreeNow(SceneObject* object) {
-    if (!object) return;
-    std::unique_ptr<SceneObject> owned = object->Detach();
-    owned.reset();
-}
-
-void SceneBuilder::CallOnDestroy(SceneObject* object) {
-    for (size_t i = 0; i < object->Components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object->Components()[i].get());
-        if (!b) continue;
-        RoutineRunner::StopAll(b);
-        if (b->_awoken) b->OnDestroy();
-    }
-    for (size_t i = 0; i < object->Children().size(); ++i)
-        CallOnDestroy(object->Children()[i].get());
-}
-
-void SceneBuilder::Activate(SceneObject* object) {
-    if (object && object->ActiveInHierarchy()) object->ActivateTree(false);
-}
-
 std::string SceneBuilder::BuildScene(int sceneHandle, std::string_view text, const std::string& path) {
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object())
@@ -586,7 +567,7 @@ std::string SceneBuilder::BuildScene(int sceneHandle, std::string_view text, con
     json templates = root.contains("templates") ? root["templates"] : json();
     ctx.localTemplates = &templates;
     ctx.top = Scope{nullptr, sceneHandle, &ctx.sceneRoots};
-    Runtime::SuspendAwake(true);
+    Lifetime::SuspendAwake suspend; // the scene wakes when it is complete
     if (auto it = root.find("objects"); it != root.end()) {
         if (!it->is_array()) {
             ctx.Error("/objects", "expected a list");
@@ -600,7 +581,6 @@ std::string SceneBuilder::BuildScene(int sceneHandle, std::string_view text, con
         }
     }
     ResolveRefs(ctx);
-    Runtime::SuspendAwake(false);
     if (!ctx.errors.empty()) {
         std::string all;
         for (auto& e : ctx.errors)
@@ -610,36 +590,26 @@ std::string SceneBuilder::BuildScene(int sceneHandle, std::string_view text, con
     return {};
 }
 
-void SceneBuilder::ActivateScene(int sceneHandle) {
-    for (SceneObject* root : Scene(sceneHandle).GetRootObjects())
-        if (root->ActiveSelf() && !root->IsDestroying()) root->ActivateTree(false);
-}
-
-void SceneBuilder::TearDown(SceneObject* object) {
-    if (!object) return;
-    object->_destroying = true;
-    if (object->ActiveInHierarchy()) object->DeactivateTree();
-    CallOnDestroy(object);
-}
-
 SceneObject* Instantiate(const Template& source, Transform* parent) {
     BuildContext ctx;
     ctx.file = source.Path();
     ctx.localTemplates = &source.GetData().templates;
     int sceneHandle = parent ? parent->GetSceneObject()->GetScene().Handle() : 0;
-    Runtime::SuspendAwake(true);
-    SceneObject* root = BuildObject(source.GetData().root, parent, sceneHandle, ctx, "", Scope{});
-    ctx.top = Scope{root, sceneHandle, nullptr};
-    if (root) ResolveRefs(ctx);
-    Runtime::SuspendAwake(false);
+    SceneObject* root = nullptr;
+    {
+        Lifetime::SuspendAwake suspend; // the copy wakes when it is complete
+        root = BuildObject(source.GetData().root, parent, sceneHandle, ctx, "", Scope{});
+        ctx.top = Scope{root, sceneHandle, nullptr};
+        if (root) ResolveRefs(ctx);
+    }
     if (!ctx.errors.empty() || !root) {
         for (auto& e : ctx.errors)
             Debug::ForceError(e);
         if (ctx.errors.empty()) Debug::ForceError(source.Path() + ": could not be instantiated");
-        SceneBuilder::FreeNow(root);
+        Lifetime::Free(root);
         return nullptr;
     }
-    SceneBuilder::Activate(root);
+    Lifetime::Activate(root);
     return root;
 }
 
