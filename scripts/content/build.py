@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the stage scene, the Boy, the traps and the stages under content/:
+"""Writes the stage scene, the Boy, the traps, the stages and the out-game screens under content/:
     scripts/content/build.py [content-dir]"""
 
 import os
@@ -9,10 +9,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import attackers  # noqa: E402
 import boy  # noqa: E402
+import campaign  # noqa: E402
 import particles  # noqa: E402
 import props  # noqa: E402
 import scene  # noqa: E402
-import stages  # noqa: E402
+import screens  # noqa: E402
 from kit import write  # noqa: E402
 
 
@@ -20,7 +21,7 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
     root = os.path.abspath(root)
     # The attacker stages come after the others in the shipped list.
-    built = stages.build() + attackers.build()
+    built = campaign.build() + attackers.build()
     files = {
         "Scenes/InGame.json": scene.in_game(built),
         "Player/Boy.json": boy.boy(),
@@ -33,9 +34,11 @@ def main():
     files.update(attackers.templates())
     files.update(props.physics_materials())
     files.update(scene.location_materials())
+    files.update(screens.files())
     for s in built:
         files[f"Stage/Stage{s['no']}.json"] = s["stage"]
-        solution = {"stroke": s["stroke"]}
+        solution = {k: s[k] for k in ("title", "about", "idle") if k in s}
+        solution["stroke"] = s["stroke"]
         if "flat" in s:
             # A stroke that must lose: a flat line over the Boy's head (attackers go round it).
             solution["flatAbove"] = s["flat"]

@@ -72,8 +72,8 @@ def yum():
     ], life=2.0)
 
 
-def confetti(name, direction, seed, pos, count=40):
-    return obj(name, [comp("ParticleSystem", count=count, lifetime=2.8, lifetimeSpread=0.3, speed=[6.0, 10.5],
+def confetti(name, direction, seed, pos, count=40, speed=(6.0, 10.5)):
+    return obj(name, [comp("ParticleSystem", count=count, lifetime=2.8, lifetimeSpread=0.3, speed=list(speed),
                            direction=direction, spread=34, gravity=7.0, drag=1.1, startSize=0.22,
                            endSize=0.16, sizeSpread=0.4, startColor="#FFFFFF", endColor="#FFFFFF00",
                            shape="Square", spin=420, seed=seed, playOnAwake=False, sortingOrder=60,

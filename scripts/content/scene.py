@@ -46,7 +46,7 @@ def hills(name, base, amp, color, phase, order, freq=0.9):
 
 def mood_blue():
     return obj("Blue", children=[
-        sun("Sun", (2.3, 5.2), 0.62, "#FFE98A", "#FFFFFF66", rays="#FFF1B8"),
+        sun("Sun", (2.0, 4.2), 0.62, "#FFE98A", "#FFFFFF66", rays="#FFF1B8"),
         cloud("Cloud1", (-2.3, 5.3), 1.0),
         cloud("Cloud2", (2.6, 2.9), 0.8, drift=-0.4),
         cloud("Cloud3", (-2.7, 2.3), 0.6, drift=0.3),
@@ -208,7 +208,7 @@ def tutorial_finger():
         part("Cuff", rbox(0.56, 0.14, 0.06, "#5AB8FF", sortingOrder=70), pos=(0, -0.64)),
     ], rot=-18)
     path = [[-1.4, 0.2], [-0.6, -0.3], [0.4, -0.4], [1.3, 0.1]]
-    trail = part("Trail", pline(path, 0.12, "#FF49D288", sortingOrder=69))
+    trail = part("Trail", pline(path, 0.12, "#2B274066", sortingOrder=69))
     tip = obj("Tip", [animation([track("Position", [key(0, path[0]), key(0.5, path[1]), key(1.0, path[2]),
                                                     key(1.5, path[3]), key(2.2, path[3])])])],
               [part("Touch", ring(0.14, 0.09, "#FFFFFFAA", sortingOrder=70)), obj("Pivot", children=[hand], pos=(0.16, -0.5))],
@@ -219,30 +219,31 @@ def tutorial_finger():
 def debug_finger():
     return obj("DebugFinger", [comp("DebugFingerView", _camera="Main Camera")], [
         part("Ring", ring(0.3, 0.24, "#FFFFFFCC", sortingOrder=80)),
-        part("Dot", circle(0.12, "#FF49D2AA", sortingOrder=80)),
+        part("Dot", circle(0.12, "#2B2740AA", sortingOrder=80)),
     ])
 
 
 def clear_particles():
     return obj("ClearParticles", [comp("ClearParticlePresenter", _particles=[
         {"ref": f"ClearParticles/{n}", "component": "ParticleSystem"} for n in ("Left", "Right", "Stars")])], [
-        confetti("Left", 62, 21, (-3.5, GROUND_TOP + 0.2)),
-        confetti("Right", 118, 22, (3.5, GROUND_TOP + 0.2)),
+        # Placed round the Boy: the burst is moved to him when he clears.
+        confetti("Left", 70, 21, (-0.55, -0.3), speed=[4.0, 7.5]),
+        confetti("Right", 110, 22, (0.55, -0.3), speed=[4.0, 7.5]),
         obj("Stars", [comp("ParticleSystem", count=18, lifetime=1.6, lifetimeSpread=0.3, speed=[2.0, 4.5], direction=90,
                            spread=360, gravity=1.5, drag=1.2, startSize=0.34, endSize=0.12, startColor="#FFFFFF",
                            endColor="#FFFFFF00", shape="Star", spin=240, seed=23, playOnAwake=False,
-                           sortingOrder=61, palette=["#FFE066", "#FFFFFF", "#FFCE3A"])], pos=(0, 2.6)),
+                           sortingOrder=61, palette=["#FFE066", "#FFFFFF", "#FFCE3A"])], pos=(0, 0.4)),
     ])
 
 
 def ui():
     retry = obj("RetryButton", [
-        comp("RectTransform", anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1], anchoredPosition=[-30, -36],
-             sizeDelta=[116, 116]),
+        comp("RectTransform", anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1], anchoredPosition=[-24, -28],
+             sizeDelta=[100, 100]),
         comp("Image", shape="Circle", color="#FF7A2F", topColor="#FFB65C", outlineColor="#FFFFFF", outlineWidth=6,
              shadowColor="#7A2E0A55", shadowOffset=[0, -6], shadowSoftness=10),
         comp("Button", pressedScale=0.9),
-    ], [obj("Icon", [comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[70, 70]),
+    ], [obj("Icon", [comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[60, 60]),
                      comp("Image", sprite="Sprites/Retry", color="#FFFFFF", raycastTarget=False)])])
     return obj("InGameUI", [comp("Canvas", sortingOrder=10), comp("CanvasScaler", matchWidthOrHeight=0)], [
         obj("OutGame", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),

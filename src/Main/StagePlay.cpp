@@ -5,6 +5,7 @@
 #include "App/Core/Manager/RequestStageDataManager.h"
 #include "App/Core/Service/GameServiceLocator.h"
 #include "App/Game/Const/CollisionHitData.h"
+#include "App/Game/View/DrawLine2DView.h"
 #include "App/Game/View/IPlayerHitDetectView.h"
 #include "App/Game/View/PlayerFaceView.h"
 #include "Engine/Content/Resources.h"
@@ -12,6 +13,8 @@
 #include "Engine/Core/EnumTraits.h"
 #include "Engine/Device/Application.h"
 #include "Engine/Device/Input.h"
+#include "Engine/Math/Mathf.h"
+#include "Engine/Physics2D/Rigidbody2D.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/ObjectQuery.h"
 #include "Engine/Scene/SceneManager.h"
@@ -19,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -32,6 +37,10 @@ using Status = Define::kInGameStatus;
 constexpr double kStrokeDelay = 0.5;
 // Frames of the outcome kept after the final status (the face, the particles).
 constexpr double kAftermath = 1.0;
+// A new line's travel is watched this long after it becomes a body.
+constexpr double kLineWatch = 0.2;
+// Design pixels per world unit.
+constexpr float kPixelsPerUnit = 100.0f;
 
 // A scene that loads but never hands over a stage within this time has none to play.
 constexpr double kLocateTimeout = 2.0;
@@ -175,6 +184,39 @@ void StagePlay::OnStatus(int status) {
     }
 }
 
+void StagePlay::NoteLines() {
+    double now = Engine::Time::UnscaledTimeAsDouble();
+    for (auto* view : Engine::ObjectQuery::FindObjectsOfType<App::Game::View::DrawLine2DView>()) {
+        Engine::Rigidbody2D* body = view->Rigidbody();
+        if (!body) continue;
+        bool known = false;
+        for (const auto& t : _lines)
+            known = known || t.view.Get() == view;
+        if (known) continue;
+        LineTrack track;
+        track.view = view;
+        for (const auto& p : view->Points())
+            track.points.push_back(p.XY());
+        track.position = body->Position();
+        track.rotation = body->Rotation();
+        track.since = now;
+        _lines.push_back(std::move(track));
+    }
+    for (auto& t : _lines) {
+        auto* view = t.view.Get();
+        Engine::Rigidbody2D* body = view ? view->Rigidbody() : nullptr;
+        if (!body || now - t.since > kLineWatch + 1e-6) continue;
+        float turn = (body->Rotation() - t.rotation) * Engine::Mathf::Deg2Rad;
+        float c = std::cos(turn), s = std::sin(turn);
+        Engine::Vector2 at = body->Position();
+        for (const auto& p : t.points) {
+            Engine::Vector2 d = p - t.position;
+            Engine::Vector2 moved = {at.x + c * d.x - s * d.y, at.y + s * d.x + c * d.y};
+            t.maxMove = std::max(t.maxMove, (moved - p).Magnitude() * kPixelsPerUnit);
+        }
+    }
+}
+
 void StagePlay::Tick() {
     if (Failed()) return;
     if (_load && _load->IsDone() && !_load->Error().empty()) {
@@ -186,6 +228,7 @@ void StagePlay::Tick() {
         return;
     }
     NoteFace();
+    NoteLines();
     if (!_ready || _strokeStarted || _stroke.empty()) return;
     if (Engine::Time::UnscaledTimeAsDouble() - _readyAt < kStrokeDelay) return;
     _strokeStarted = true;
@@ -210,6 +253,11 @@ std::string StagePlay::ReportJson() const {
     report["result"] = result;
     report["touched"] = _touched;
     report["faces"] = _faces;
+    // Per finished line: the farthest any of its points moved in its first 0.2 s (design px).
+    std::vector<float> moves;
+    for (const auto& t : _lines)
+        moves.push_back(std::round(t.maxMove * 10.0f) / 10.0f);
+    report["lineMoves"] = moves;
     report["strokePoints"] = _stroke.size();
     report["seconds"] = Engine::Time::UnscaledTime();
     report["frames"] = Engine::Time::FrameCount();

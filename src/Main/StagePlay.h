@@ -17,8 +17,9 @@ class IInGameController;
 }
 
 namespace App::Game::View {
+class DrawLine2DView;
 class PlayerFaceView;
-}
+} // namespace App::Game::View
 
 namespace Main {
 
@@ -52,6 +53,17 @@ private:
     void OnStatus(int status);
     // The Boy's faces in the order shown, sampled once a frame.
     void NoteFace();
+    // How far each finished line's points travel in its first moments as a body.
+    void NoteLines();
+
+    struct LineTrack {
+        Engine::Ref<App::Game::View::DrawLine2DView> view;
+        std::vector<Engine::Vector2> points; // world, when the body was made
+        Engine::Vector2 position;
+        float rotation = 0.0f;
+        double since = 0.0;
+        float maxMove = 0.0f; // design px
+    };
 
     std::string _sceneName;
     int _stageNo;
@@ -65,6 +77,7 @@ private:
     std::vector<std::string> _touched;
     Engine::Ref<App::Game::View::PlayerFaceView> _face;
     std::vector<std::string> _faces;
+    std::vector<LineTrack> _lines;
     bool _ready = false;
     bool _strokeStarted = false;
     int _finalStatus = -1;

@@ -155,6 +155,8 @@ void Rigidbody2D::CreateBody() {
     _body = PhysicsWorld2D::CreateBody(def);
     _writtenPosition = {p.x, p.y};
     _writtenAngle = def.angle;
+    _settling = true;
+    _settledFor = 0.0f;
 }
 
 void Rigidbody2D::DestroyBody() {
@@ -421,8 +423,34 @@ void Rigidbody2D::SyncTransform() {
     _writtenAngle = angle;
 }
 
+void Rigidbody2D::SetMaxDepenetrationSpeed(float speed) {
+    _maxDepenetrationSpeed = std::isfinite(speed) ? std::max(speed, 0.0f) : kDefaultMaxDepenetrationSpeed;
+}
+
+float Rigidbody2D::ReachFromCenter() const {
+    // The farthest corner of the shapes' boxes from the centre of mass: how far a turn moves a point.
+    b2Vec2 c = _body->GetWorldCenter();
+    float reach = 0.0f;
+    for (const b2Fixture* f = _body->GetFixtureList(); f; f = f->GetNext()) {
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            const b2AABB& box = f->GetAABB(i);
+            for (b2Vec2 corner : {box.lowerBound, box.upperBound, b2Vec2(box.lowerBound.x, box.upperBound.y),
+                                  b2Vec2(box.upperBound.x, box.lowerBound.y)})
+                reach = std::max(reach, (corner - c).Length());
+        }
+    }
+    return std::max(reach, 0.05f);
+}
+
 void Rigidbody2D::PreStep(float step) {
     _moving = false;
+    _stepLength = step;
+    if (_body && _settling) {
+        _centerBeforeStep = ToVector(_body->GetWorldCenter());
+        _angleBeforeStep = _body->GetAngle();
+        _velocityBeforeStep = ToVector(_body->GetLinearVelocity());
+        _angularVelocityBeforeStep = _body->GetAngularVelocity();
+    }
     if (!_body || (!_movePosition && !_moveRotation)) return;
     if (_bodyType == RigidbodyType2D::Static || !_simulated) {
         _movePosition.reset();
@@ -441,6 +469,58 @@ void Rigidbody2D::PreStep(float step) {
     _moving = true;
 }
 
+void Rigidbody2D::LimitDepenetration() {
+    float dt = _stepLength;
+    _settledFor += dt;
+    if (_bodyType != RigidbodyType2D::Dynamic || !_simulated || _maxDepenetrationSpeed <= 0.0f ||
+        dt <= 0.0f || _settledFor > kMaxSettleSeconds) {
+        _settling = false;
+        return;
+    }
+    float reach = ReachFromCenter();
+    float limit = _maxDepenetrationSpeed * dt;
+    bool limited = false;
+
+    // Box2D moved the centre by the solved velocity, then corrected the pose out of overlaps: only
+    // that correction is limited, the turn measured by how far it swings the farthest point.
+    b2Vec2 v = _body->GetLinearVelocity();
+    float w = _body->GetAngularVelocity();
+    Vector2 center = ToVector(_body->GetWorldCenter());
+    float angle = _body->GetAngle();
+    Vector2 freeCenter = _centerBeforeStep + ToVector(v) * dt;
+    float freeAngle = _angleBeforeStep + w * dt;
+    Vector2 shift = center - freeCenter;
+    float turn = angle - freeAngle;
+    float pushed = shift.Magnitude() + std::abs(turn) * reach;
+    if (pushed > limit) {
+        float k = limit / pushed;
+        center = freeCenter + shift * k;
+        angle = freeAngle + turn * k;
+        b2Rot rot(angle);
+        b2Vec2 origin = ToB2(center) - b2Mul(rot, _body->GetLocalCenter());
+        _body->SetTransform(origin, angle);
+        limited = true;
+    }
+
+    // Velocity added by contacts beyond what gravity gives, kept within the same speed.
+    Vector2 g = Vector2{PhysicsWorld2D::World().GetGravity().x, PhysicsWorld2D::World().GetGravity().y} *
+                (_body->GetGravityScale() * dt);
+    Vector2 freeVelocity = _velocityBeforeStep + g;
+    Vector2 gained = ToVector(v) - freeVelocity;
+    float spin = (w - _angularVelocityBeforeStep) * reach;
+    float gainedSpeed = gained.Magnitude() + std::abs(spin);
+    // What stops the body (the ground under a falling line) is not a push out.
+    bool stopping =
+        Vector2::Dot(gained, freeVelocity) < 0.0f && gained.Magnitude() <= freeVelocity.Magnitude() + 1e-4f;
+    if (gainedSpeed > _maxDepenetrationSpeed && !stopping) {
+        float k = _maxDepenetrationSpeed / gainedSpeed;
+        _body->SetLinearVelocity(ToB2(freeVelocity + gained * k));
+        _body->SetAngularVelocity(_angularVelocityBeforeStep + (w - _angularVelocityBeforeStep) * k);
+        limited = true;
+    }
+    if (!limited) _settling = false;
+}
+
 void Rigidbody2D::PostStep() {
     if (!_body) return;
     if (_moving) {
@@ -453,7 +533,9 @@ void Rigidbody2D::PostStep() {
         _movePosition.reset();
         _moveRotation.reset();
         _moving = false;
+        _settling = false;
     }
+    if (_settling) LimitDepenetration();
     if (_bodyType == RigidbodyType2D::Static) return;
     Vector2 p = ToVector(_body->GetPosition());
     float angle = _body->GetAngle();
@@ -485,7 +567,10 @@ void Rigidbody2D::Fields(FieldVisitor& visitor) {
     visitor.Field("freezeRotation", freeze);
     visitor.Field("collisionDetectionMode", detection);
     visitor.Field("sharedMaterial", material);
+    float depenetration = _maxDepenetrationSpeed;
+    visitor.Field("maxDepenetrationSpeed", depenetration);
     if (!visitor.IsReading()) return;
+    SetMaxDepenetrationSpeed(depenetration);
     // Through the setters, so values read at run time reach the body too.
     SetBodyType(EnumIsDeclared<RigidbodyType2D>(static_cast<int>(type)) ? type : RigidbodyType2D::Dynamic);
     SetSimulated(simulated);

@@ -96,6 +96,17 @@ public:
 
     std::vector<Collider2D*> GetAttachedColliders() const;
 
+    // How fast a newly made body may be pushed out of what it overlaps (world units per second; 0:
+    // no limit). From creation until a step in which it needed no limiting (at most
+    // kMaxSettleSeconds), the pose Box2D corrects and the velocity contacts add are kept within it,
+    // so a body made inside another one slides out gently instead of being shot out.
+    static constexpr float kDefaultMaxDepenetrationSpeed = 0.75f;
+    static constexpr float kMaxSettleSeconds = 1.0f;
+    float MaxDepenetrationSpeed() const { return _maxDepenetrationSpeed; }
+    void SetMaxDepenetrationSpeed(float speed);
+    // Still within its first moments as a newly made body (see above).
+    bool IsSettling() const { return _settling; }
+
     void Fields(FieldVisitor& visitor) override;
     void OnEnable() override;
     void OnDisable() override;
@@ -115,6 +126,8 @@ private:
     void SyncTransform();
     void PreStep(float step);
     void PostStep();
+    void LimitDepenetration();
+    float ReachFromCenter() const;
 
     RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
     bool _simulated = true;
@@ -142,6 +155,15 @@ private:
     bool _massDirty = false; // applied at the next sync
     Vector2 _writtenPosition;
     float _writtenAngle = 0.0f;
+
+    float _maxDepenetrationSpeed = kDefaultMaxDepenetrationSpeed;
+    bool _settling = false;
+    float _settledFor = 0.0f; // seconds stepped while settling
+    float _stepLength = 0.0f;
+    Vector2 _centerBeforeStep;
+    float _angleBeforeStep = 0.0f;
+    Vector2 _velocityBeforeStep;
+    float _angularVelocityBeforeStep = 0.0f;
 };
 
 } // namespace Engine

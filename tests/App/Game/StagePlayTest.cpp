@@ -30,7 +30,7 @@ const char* const kTap = "375,900";
 
 struct StageCase {
     int no;
-    // What the idle stroke lets touch the Boy ("" when nothing hurts him: he only stays hungry).
+    // What the idle stroke lets touch the Boy (empty when nothing hurts him: he only stays hungry).
     std::vector<std::string> hazards;
     // Faces the idle run must show, in this order (others may come between).
     Strings idleFaces;
@@ -40,16 +40,43 @@ struct StageCase {
     bool hungry;
 };
 
-const std::vector<StageCase> kStages = {
-    {1, {"Bomb (Trap)"}, {"Idle", "Charred"}, true, false},
-    {2, {"Spikes (Trap)"}, {"Idle", "Damage"}, true, false},
-    {3, {"Water (Trap)"}, {"Idle", "Drown"}, false, false},
-    {4, {}, {"HungryIdle"}, false, true},
-    {5, {"SpikeBall (Trap)"}, {"Idle", "Damage"}, true, false},
-    {6, {}, {"HungryIdle"}, false, true},
-    {7, {"Spikes (Trap)"}, {"HungryIdle", "Damage"}, true, true},
-    {8, {"Water (Trap)", "Bomb (Trap)"}, {"Idle", "Drown", "Charred"}, true, false},
-};
+constexpr int kFirstAttackerStage = 101;
+
+bool HasItem(const json& o) {
+    if (o.value("tag", "") == "Item") return true;
+    if (o.value("template", "").rfind("Items/", 0) == 0) return true;
+    for (const auto& c : o.value("children", json::array()))
+        if (HasItem(c)) return true;
+    return false;
+}
+
+// One case per shipped stage; what its idle run shows comes with its solution.
+std::vector<StageCase> ShippedStages() {
+    std::vector<StageCase> out;
+    std::ifstream in(kContent + "/stage.json");
+    json list = json::parse(in, nullptr, false);
+    if (!list.is_object() || !list["StageList"].is_array()) return out;
+    for (const auto& stage : list["StageList"]) {
+        StageCase c{stage.value("StageFrameNo", 0), {}, {}, false, false};
+        // Attacker stages (101 on) are played by AttackerStagePlayTest.
+        if (c.no >= kFirstAttackerStage) continue;
+        std::ifstream sol(kContent + "/Solutions/Stage" + std::to_string(c.no) + ".json");
+        json solution = json::parse(sol, nullptr, false);
+        if (solution.is_object() && solution.contains("idle")) {
+            const json& idle = solution["idle"];
+            c.hazards = idle.value("touched", Strings{});
+            c.idleFaces = idle.value("faces", Strings{});
+            c.lethal = idle.value("lethal", false);
+        }
+        std::ifstream tpl(kContent + "/Stage/Stage" + std::to_string(c.no) + ".json");
+        json stageTemplate = json::parse(tpl, nullptr, false);
+        c.hungry = stageTemplate.is_object() && HasItem(stageTemplate);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+const std::vector<StageCase> kStages = ShippedStages();
 
 void PrintTo(const StageCase& c, std::ostream* os) {
     *os << "Stage" << c.no;
@@ -115,19 +142,18 @@ TEST(StagePlay, EveryShippedStageHasATemplateASolutionAndACase) {
     ASSERT_TRUE(in) << "no shipped stage list";
     json list = json::parse(in, nullptr, false);
     ASSERT_TRUE(list.is_object() && list["StageList"].is_array());
-    std::set<int> shipped, cased;
+    std::set<int> shipped;
     for (const auto& stage : list["StageList"]) {
         EXPECT_EQ(stage.value("GameType", ""), "InGame");
         int no = stage.value("StageFrameNo", 0);
-        // Attacker stages (101 on) are played by AttackerStagePlayTest.
-        if (no < 101) shipped.insert(no);
+        EXPECT_TRUE(shipped.insert(no).second) << "stage " << no << " is listed once";
         EXPECT_TRUE(std::ifstream(kContent + "/Stage/Stage" + std::to_string(no) + ".json")) << no;
         EXPECT_TRUE(std::ifstream(kContent + "/Solutions/Stage" + std::to_string(no) + ".json")) << no;
     }
+    EXPECT_GE(std::count_if(shipped.begin(), shipped.end(), [](int no) { return no < kFirstAttackerStage; }),
+              40);
     for (const auto& c : kStages)
-        cased.insert(c.no);
-    EXPECT_GE(shipped.size(), 8u);
-    EXPECT_EQ(shipped, cased) << "every shipped stage is played below";
+        EXPECT_FALSE(c.idleFaces.empty()) << "Stage" << c.no << "'s solution says what its idle run shows";
 }
 
 TEST_P(StagePlayTest, TheReferenceStrokeClearsIt) {
@@ -242,12 +268,12 @@ TEST(StagePlay, ABrokenAssetLeavesTheStagePlayable) {
         {"empty WAV", "Audio/Clear.wav", "", 3, nullptr, "Clear"},
         {"random bytes as WAV", "Audio/Clear.wav", Bytes("\x13\x97\xfe\x01garbage\x00\xff"), 3, nullptr,
          "Clear"},
-        {"WAV with a bad header", "Audio/Explosion.wav", Bytes("RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff"), 1,
+        {"WAV with a bad header", "Audio/Explosion.wav", Bytes("RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff"), 3,
          kIdleStroke, "GameOver"},
         {"line material not JSON", "Materials/Line.json", "{", 3, nullptr, "Clear"},
-        {"location material of the wrong kind", "Materials/Location/Orange.json", "[1]", 2, nullptr, "Clear"},
-        {"item particles not JSON", "Particles/Yum.json", "{\"name\": ", 4, nullptr, "Clear"},
-        {"hurt particles not JSON", "Particles/Blood.json", "{\"name\": ", 2, kIdleStroke, "GameOver"},
+        {"location material of the wrong kind", "Materials/Location/Orange.json", "[1]", 4, nullptr, "Clear"},
+        {"item particles not JSON", "Particles/Yum.json", "{\"name\": ", 1, nullptr, "Clear"},
+        {"hurt particles not JSON", "Particles/Blood.json", "{\"name\": ", 12, kIdleStroke, "GameOver"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -77,9 +77,51 @@ TEST_F(Rigidbody2DTest, KinematicMovesGoExactlyWhereTold) {
 
     SceneObject* crate = MakeBox("Crate", {4.05f, 2}, {1, 1});
     crate->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    Physics2D::Simulate(0.02f); // the crate settles before the mover reaches it
     body->MovePosition({3.2f, 2});
     Physics2D::Simulate(0.02f);
     EXPECT_GT(crate->GetComponent<Rigidbody2D>()->Velocity().x, 1.0f) << "moves push what is in the way";
+}
+
+// A body made inside another slides out at the depenetration speed rather than being shot out; one
+// made in the clear falls and lands as ever.
+TEST_F(Rigidbody2DTest, ANewBodyIsPushedOutOfAnOverlapGently) {
+    MakeStaticBox("Ground", {0, 0}, {20, 2}); // top at y = 1
+    struct Case {
+        const char* what;
+        float limit;
+        float maxRiseIn02s;
+    };
+    for (Case c : {Case{"limited", Rigidbody2D::kDefaultMaxDepenetrationSpeed, 0.2f},
+                   Case{"unlimited", 0.0f, 10.0f}}) {
+        SceneObject* box = MakeBox(c.what, {3, 0.6f}, {2, 0.4f}); // sunk 0.6 deep into the ground
+        auto* body = box->GetComponent<Rigidbody2D>();
+        body->SetMaxDepenetrationSpeed(c.limit);
+        Runtime::RunSeconds(0.2f);
+        float rise = Y(box) - 0.6f;
+        if (c.limit > 0) {
+            EXPECT_LE(rise, c.limit * 0.2f + 0.01f) << "slides out no faster than the limit";
+            EXPECT_GT(rise, 0.05f) << "but does slide out";
+            EXPECT_TRUE(body->IsSettling());
+        } else {
+            EXPECT_GT(rise, 0.4f) << "Box2D alone pushes it out at once";
+        }
+        Runtime::RunSeconds(2.0f);
+        EXPECT_NEAR(Y(box), 1.2f, 0.03f) << c.what << ": ends resting on the ground";
+        EXPECT_LT(body->Velocity().Magnitude(), 0.05f) << c.what;
+        EXPECT_FALSE(body->IsSettling());
+        Object::Destroy(box);
+        Runtime::RunFrames(1);
+    }
+
+    SceneObject* drop = MakeBox("Drop", {-3, 3}, {1, 0.4f});
+    auto* dropBody = drop->GetComponent<Rigidbody2D>();
+    Runtime::RunFrames(2);
+    EXPECT_FALSE(dropBody->IsSettling()) << "nothing to push it out of";
+    Runtime::RunSeconds(0.6f);
+    EXPECT_LT(Y(drop), 2.0f) << "falls freely";
+    Runtime::RunSeconds(1.0f);
+    EXPECT_NEAR(Y(drop), 1.2f, 0.03f) << "and lands on the ground, not in it";
 }
 
 TEST_F(Rigidbody2DTest, MassIsTheValueSetOrComesFromTheShapes) {

@@ -2,6 +2,7 @@
 
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
+#include "Engine/Scene/Transform.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::Presenter::ClearParticlePresenter);
 
@@ -10,6 +11,12 @@ namespace App::Game::Presenter {
 void ClearParticlePresenter::Play() {
     for (auto& particle : _particles)
         if (particle) particle->Play();
+}
+
+void ClearParticlePresenter::PlayAt(Engine::Vector3 position) {
+    Engine::Transform* t = GetTransform();
+    t->SetPosition({position.x, position.y, t->Position().z});
+    Play();
 }
 
 void ClearParticlePresenter::Fields(Engine::FieldVisitor& visitor) {

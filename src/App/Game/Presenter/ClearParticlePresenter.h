@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Core/Ref.h"
+#include "Engine/Math/Vector3.h"
 #include "Engine/Rendering/ParticleSystem.h"
 #include "Engine/Scene/Behaviour.h"
 
@@ -13,6 +14,8 @@ class ClearParticlePresenter : public Engine::Behaviour {
 public:
     // Plays every effect, in list order.
     void Play();
+    // Moves the burst to a point (its depth kept), then plays it: the clear celebrates where the Boy is.
+    void PlayAt(Engine::Vector3 position);
     void Fields(Engine::FieldVisitor& visitor) override;
 
 private:

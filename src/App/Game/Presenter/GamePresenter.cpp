@@ -18,6 +18,7 @@
 #include "Engine/Device/Application.h"
 #include "Engine/Rx/Timer.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/Transform.h"
 #include "LoomLib/Const/TouchData.h"
 #include "LoomLib/HapticWithDraw.h"
 #include "LoomLib/Helper/VibeHelper.h"
@@ -242,7 +243,13 @@ void GamePresenter::WillClear() {
     }
     _status.SetValue(Status::WillClear);
     if (_uiOutGameView) _uiOutGameView->Hide();
-    if (_clearParticlePresenter) _clearParticlePresenter->Play();
+    if (_clearParticlePresenter) {
+        Engine::Transform* boy = _playerPresenter ? _playerPresenter->GetBodyTransform() : nullptr;
+        if (boy)
+            _clearParticlePresenter->PlayAt(boy->Position());
+        else
+            _clearParticlePresenter->Play();
+    }
     if (_playerPresenter) _playerPresenter->Clear();
     LoomLib::SoundManager::I().PlaySe(static_cast<int>(Core::Const::Define::kSe::Clear));
     LoomLib::Helper::VibeHelper::Success();

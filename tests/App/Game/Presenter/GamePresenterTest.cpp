@@ -371,7 +371,10 @@ TEST_F(GamePresenterTest, OverlayFeedbackAndParticlesFollowTheOutcome) {
         Down();
         EXPECT_EQ(overlay->ActiveSelf(), !dev) << "play shows the overlay outside development builds";
         EXPECT_TRUE(retry->ActiveSelf()) << "the first touch shows the retry button";
+        Engine::Vector3 boy = World::I().player->GetBodyTransform()->Position();
         World::I().player->TakeItem();
+        EXPECT_EQ(Object("ClearParticles")->GetTransform()->Position().XY(), boy.XY())
+            << "the burst plays at the Boy";
         EXPECT_FALSE(overlay->ActiveSelf());
         EXPECT_FALSE(retry->ActiveSelf());
         EXPECT_EQ(World::I().journal, (std::vector<std::string>{"stage TouchStart", "player Clear"}));
