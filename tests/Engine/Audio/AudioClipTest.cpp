@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Engine;
@@ -109,8 +110,33 @@ TEST(AudioClip, LoadsFloatAndExtensibleFilesSkippingOtherChunks) {
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->Channels(), 2);
         EXPECT_EQ(clip->SampleRate(), 48000);
+        // Known from the header alone, before the samples are first asked for.
+        EXPECT_EQ(clip->FrameCount(), 2u);
+        EXPECT_FLOAT_EQ(clip->Length(), 2.0f / 48000.0f);
         EXPECT_EQ(clip->Samples(), (std::vector<float>{0.25f, -0.5f, 0.0f, 1.0f})) << "NaN becomes silence";
     }
+}
+
+// The first use decodes; a mixer thread and the game may both be first.
+TEST(AudioClip, DecodesOnceWhenFirstAskedFromSeveralThreads) {
+    std::vector<float> samples(4096);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::sin(static_cast<float>(i) * 0.01f) * 0.5f;
+    auto source = AudioClip::FromSamples("sine", samples);
+    ASSERT_TRUE(source);
+    auto clip = AudioClip::LoadWavFromMemory("sine.wav", source->EncodeWav16());
+    ASSERT_TRUE(clip);
+    std::vector<const std::vector<float>*> seen(4, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < seen.size(); ++t)
+        threads.emplace_back([&, t] { seen[t] = &clip->Samples(); });
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto* s : seen)
+        EXPECT_EQ(s, seen[0]);
+    ASSERT_EQ(clip->Samples().size(), samples.size());
+    for (std::size_t i = 0; i < samples.size(); i += 97)
+        EXPECT_NEAR(clip->Samples()[i], samples[i], 1.0f / 16000.0f) << i;
 }
 
 TEST(AudioClip, LoadWavNamesTheClipAndTheFailingFile) {
