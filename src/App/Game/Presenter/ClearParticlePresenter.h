@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Engine/Core/Ref.h"
-#include "Engine/Rendering/ParticleSystem.h"
 #include "Engine/Scene/Behaviour.h"
 
 #include <vector>
+
+namespace Engine {
+class ParticleSystem;
+}
 
 namespace App::Game::Presenter {
 
