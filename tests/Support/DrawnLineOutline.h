@@ -13,6 +13,7 @@ inline std::vector<Engine::Vector2> DrawnLineOutline(const std::vector<Engine::V
                                                      float width) {
     using Engine::Vector2;
     const std::size_t n = points.size();
+    if (n < 2) return {};
     std::vector<Vector2> a(n), b(n);
     for (std::size_t i = 0; i < n; ++i) {
         Vector2 in = i > 0 ? points[i] - points[i - 1] : Vector2();
