@@ -120,6 +120,16 @@ TEST_F(TemplateTest, UnknownFieldsWarnButBuild) {
     EXPECT_NE(warnings.Lines()[0].find("Typo.json: /components/0/numbr: unknown field"), std::string::npos);
 }
 
+TEST_F(TemplateTest, KeysNoBuilderReadsWarnOnPlainAndNestedObjects) {
+    WriteContent("Typo.json", R"({"nmae": "A", "children": [{"template": "Traps/Bomb", "components": []}]})");
+    Tests::LogCapture warnings(LogType::Warning);
+    EXPECT_TRUE(Instantiate(Resources::LoadTemplate("Typo")));
+    ASSERT_EQ(warnings.Lines().size(), 2u);
+    EXPECT_NE(warnings.Lines()[0].find("Typo.json: /children/0/components: unknown key"), std::string::npos)
+        << "a nested template takes no components of its own";
+    EXPECT_NE(warnings.Lines()[1].find("Typo.json: /nmae: unknown key"), std::string::npos);
+}
+
 TEST_F(TemplateTest, ContentPathsCannotLeaveTheContentDirectory) {
     EXPECT_FALSE(Resources::LoadText("../etc/passwd"));
     EXPECT_FALSE(Resources::LoadText("/etc/passwd"));
