@@ -1,14 +1,13 @@
 #include "Engine/Content/Detail/SceneBuilder.h"
 
 #include "Engine/Content/Detail/BuildContext.h"
+#include "Engine/Content/Detail/JsonReader.h"
 #include "Engine/Content/Detail/ObjectBuilder.h"
 #include "Engine/Content/Detail/References.h"
 #include "Engine/Runtime/Routine.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneObject.h"
-
-#include <nlohmann/json.hpp>
 
 namespace Engine {
 
@@ -41,23 +40,27 @@ std::string SceneBuilder::BuildScene(int sceneHandle, std::string_view text, con
         return path + ": not a valid scene (expected a JSON object)";
     Detail::BuildContext ctx;
     ctx.file = path;
-    json templates = root.contains("templates") ? root["templates"] : json();
-    ctx.localTemplates = &templates;
     ctx.top = Detail::Scope{nullptr, sceneHandle, &ctx.sceneRoots};
+    Detail::JsonReader keys(root, ctx, "", ctx.top);
+    ctx.localTemplates = keys.Find("templates");
+    if (ctx.localTemplates && !ctx.localTemplates->is_object())
+        keys.Bad("templates", "expected an object of templates by name");
     {
         Detail::AwakeSuspended suspended;
-        if (auto it = root.find("objects"); it != root.end()) {
-            if (!it->is_array()) {
-                ctx.Error("/objects", "expected a list");
+        if (const json* objects = keys.Find("objects")) {
+            if (!objects->is_array()) {
+                keys.Bad("objects", "expected a list");
             } else {
-                for (size_t i = 0; i < it->size(); ++i)
-                    if (SceneObject* o = Detail::BuildObject((*it)[i], nullptr, sceneHandle, ctx,
-                                                             "/objects/" + std::to_string(i), ctx.top))
+                for (size_t i = 0; i < objects->size(); ++i)
+                    if (SceneObject* o =
+                            Detail::BuildObject((*objects)[i], nullptr, sceneHandle, ctx,
+                                                keys.At("objects") + "/" + std::to_string(i), ctx.top))
                         ctx.sceneRoots.push_back(o);
             }
         }
         Detail::ResolveRefs(ctx);
     }
+    keys.WarnUnknown("key");
     std::string all;
     for (auto& e : ctx.errors)
         all += (all.empty() ? "" : "\n") + e;
