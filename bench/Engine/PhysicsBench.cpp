@@ -91,12 +91,13 @@ void PhysicsSteps(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 250);
 }
 
-// Turning a finished 100-point stroke into a body: decomposition, fixtures, mass.
+// Turning a finished stroke into a body: decomposition, fixtures, mass.
 void DrawnLineBody(benchmark::State& state) {
-    const auto stroke = Stroke(100);
+    const auto stroke = Stroke(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         SceneObject* line = MakeLine(stroke);
         Physics2D::SyncTransforms(); // shapes are built here
+        Physics2D::Simulate(0.02f);  // and enter the broad phase, as in play
         benchmark::DoNotOptimize(line);
         state.PauseTiming();
         Runtime::Reset();
@@ -107,4 +108,4 @@ void DrawnLineBody(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(PhysicsSteps)->Unit(benchmark::kMillisecond);
-BENCHMARK(DrawnLineBody)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawnLineBody)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

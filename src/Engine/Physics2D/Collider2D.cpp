@@ -209,6 +209,14 @@ void Collider2D::Rebuild() {
     }
 }
 
+namespace {
+// Densities set aside while a collider leaves its body; kept between calls so removal allocates once.
+std::vector<std::pair<b2Fixture*, float>>& Scratch() {
+    static std::vector<std::pair<b2Fixture*, float>> scratch;
+    return scratch;
+}
+} // namespace
+
 void Collider2D::DestroyShapes() {
     b2Body* body = _ownBody ? _ownBody : (_attached ? _attached->_body : nullptr);
     if (body && !_fixtures.empty()) {
@@ -216,16 +224,22 @@ void Collider2D::DestroyShapes() {
         if (body == _ownBody) {
             PhysicsWorld2D::World().DestroyBody(body); // takes the fixtures with it
         } else {
-            // Box2D reweighs the body after each removal; weightless fixtures make that cheap. When
-            // what remains would fail Box2D's inertia check, the rotation is fixed until the body is
-            // reweighed.
-            for (b2Fixture* f : _fixtures)
+            // Box2D reweighs the body after each removal, over all its fixtures: with every fixture
+            // weightless meanwhile that costs a walk of the list, not a mass computation per shape
+            // (a drawn line has thousands), and no inertia check can fail. The body is reweighed once
+            // afterwards, with the densities back.
+            std::vector<std::pair<b2Fixture*, float>>& kept = Scratch();
+            kept.clear();
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+                if (f->GetDensity() != 0.0f && f->GetUserData().pointer != reinterpret_cast<uintptr_t>(this))
+                    kept.emplace_back(f, f->GetDensity());
                 f->SetDensity(0.0f);
-            if (body->GetType() == b2_dynamicBody && !body->IsFixedRotation() &&
-                !Rigidbody2D::InertiaSurvivesMassReset(body))
-                body->SetFixedRotation(true);
-            for (b2Fixture* f : _fixtures)
-                body->DestroyFixture(f);
+            }
+            // Newest first: Box2D keeps fixtures newest first, so each is found at the head.
+            for (auto f = _fixtures.rbegin(); f != _fixtures.rend(); ++f)
+                body->DestroyFixture(*f);
+            for (auto [f, density] : kept)
+                f->SetDensity(density);
         }
     } else if (_ownBody) {
         PhysicsWorld2D::World().DestroyBody(_ownBody);

@@ -1,6 +1,7 @@
 #include "Engine/Rendering/RenderSystem.h"
 
 #include "Engine/Rendering/Camera.h"
+#include "Engine/Rendering/Detail/SignatureHash.h"
 #include "Engine/Rendering/FontCache.h"
 #include "Engine/Rendering/Framebuffer.h"
 #include "Engine/Rendering/Rasterizer.h"
@@ -30,6 +31,16 @@ struct DrawEntry {
     int registry;
 };
 
+// The leading draws of a camera that keep their signatures, drawn once and copied in later frames.
+// Far backgrounds are many large translucent layers that never change; blending them again every
+// frame would be most of a frame's work.
+struct Layer {
+    std::uint64_t hash = 0; // camera and the first `count` draws
+    int count = 0;          // 0: nothing kept
+    Rendering::Framebuffer pixels;
+    std::vector<std::uint64_t> seen; // the signed prefix of the last frame
+};
+
 struct State {
     std::vector<Renderer*> renderers;
     std::vector<Camera*> cameras;
@@ -39,6 +50,9 @@ struct State {
     Delegate<void(Rendering::Framebuffer&)> overlay;
     std::unique_ptr<Rendering::FontCache> fonts;
     int drawCount = 0;
+    bool keepLayers = true;
+    std::vector<std::pair<const Camera*, Layer>> layers;
+    std::vector<std::uint64_t> prefix; // hash of the camera and the first i + 1 draws
 };
 
 // Never freed: renderers of scenes torn down at exit still unregister.
@@ -78,8 +92,51 @@ bool DrawsBefore(const DrawEntry& a, const DrawEntry& b) {
     return a.registry < b.registry;
 }
 
+Layer& LayerOf(State& s, const Camera* camera) {
+    for (auto& [owner, layer] : s.layers)
+        if (owner == camera) return layer;
+    return s.layers.emplace_back(camera, Layer{}).second;
+}
+
+// What the camera itself contributes to the pixels of its first draws.
+std::uint64_t CameraSignature(const Camera& camera, const Rendering::Framebuffer& target) {
+    Rendering::SignatureHash hash;
+    hash.Add(&camera);
+    hash.Add(camera.GetTransform()->LocalToWorldMatrix());
+    hash.Add(camera.Orthographic());
+    hash.Add(camera.OrthographicSize());
+    hash.Add(camera.FieldOfView());
+    hash.Add(camera.Aspect());
+    hash.Add(camera.BackgroundColor());
+    hash.Add(target.Width());
+    hash.Add(target.Height());
+    return hash.Value();
+}
+
+// Signs the leading draws; returns how many could be signed.
+int SignPrefix(State& s, std::uint64_t seed) {
+    s.prefix.clear();
+    Rendering::SignatureHash hash;
+    hash.Add(seed);
+    for (const DrawEntry& e : s.entries) {
+        std::uint64_t signature = 0;
+        if (!e.renderer->DrawSignature(signature)) break;
+        hash.Add(signature);
+        s.prefix.push_back(hash.Value());
+    }
+    return static_cast<int>(s.prefix.size());
+}
+
+void DrawEntries(State& s, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        s.entries[i].renderer->Draw(s.context);
+        ++s.drawCount;
+    }
+}
+
 void DrawCamera(State& s, Camera& camera, Rendering::Framebuffer& target) {
-    if (camera.ClearFlags() == CameraClearFlags::SolidColor) target.Clear(camera.BackgroundColor());
+    const bool clears = camera.ClearFlags() == CameraClearFlags::SolidColor;
+    if (clears) target.Clear(camera.BackgroundColor());
     s.context.Begin(*s.raster, camera, target.Width(), target.Height());
     s.entries.clear();
     for (size_t i = 0; i < s.renderers.size(); ++i) {
@@ -96,10 +153,36 @@ void DrawCamera(State& s, Camera& camera, Rendering::Framebuffer& target) {
         FillHierarchyKey(e, object);
     }
     std::sort(s.entries.begin(), s.entries.end(), DrawsBefore);
-    for (auto& e : s.entries) {
-        e.renderer->Draw(s.context);
-        ++s.drawCount;
+
+    // Only a camera that clears starts from pixels of its own, so only its draws can be kept.
+    if (!clears || !s.keepLayers) {
+        DrawEntries(s, 0, s.entries.size());
+        return;
     }
+    Layer& layer = LayerOf(s, &camera);
+    const int signedCount = SignPrefix(s, CameraSignature(camera, target));
+    std::size_t next = 0;
+    const bool used = layer.count > 0 && layer.count <= signedCount &&
+                      s.prefix[layer.count - 1] == layer.hash && layer.pixels.Width() == target.Width() &&
+                      layer.pixels.Height() == target.Height();
+    if (used) {
+        std::copy_n(layer.pixels.Words(), static_cast<std::size_t>(target.Width()) * target.Height(),
+                    target.Words());
+        next = static_cast<std::size_t>(layer.count);
+    }
+    // The part of the prefix that held still since the last frame is kept, when it is new or longer.
+    const auto [still, unused] =
+        std::mismatch(s.prefix.begin(), s.prefix.end(), layer.seen.begin(), layer.seen.end());
+    const int stillCount = static_cast<int>(still - s.prefix.begin());
+    if (stillCount > 0 && (!used || stillCount > layer.count)) {
+        DrawEntries(s, next, static_cast<std::size_t>(stillCount));
+        layer.pixels = target;
+        layer.count = stillCount;
+        layer.hash = s.prefix[stillCount - 1];
+        next = static_cast<std::size_t>(stillCount);
+    }
+    layer.seen = s.prefix;
+    DrawEntries(s, next, s.entries.size());
 }
 } // namespace
 
@@ -117,6 +200,10 @@ void RenderSystem::Render(Rendering::Framebuffer& target) {
         for (size_t j = i; j > 0 && s.cameras[j]->Depth() < s.cameras[j - 1]->Depth(); --j)
             std::swap(s.cameras[j], s.cameras[j - 1]);
     if (s.cameras.empty()) target.Clear(Color::Black());
+    // Layers of cameras that are gone.
+    std::erase_if(s.layers, [&](const auto& entry) {
+        return std::find(s.cameras.begin(), s.cameras.end(), entry.first) == s.cameras.end();
+    });
     for (Camera* camera : s.cameras)
         if (camera->IsActiveAndEnabled()) DrawCamera(s, *camera, target);
 
@@ -135,6 +222,10 @@ Rendering::FontCache& RenderSystem::Fonts() {
 
 const std::vector<Renderer*>& RenderSystem::Renderers() {
     return S().renderers;
+}
+
+void RenderSystem::SetKeepLayers(bool keep) {
+    S().keepLayers = keep;
 }
 
 int RenderSystem::DrawCount() {

@@ -28,8 +28,11 @@ public:
 
     // Renderers enabled now, in no particular order.
     static const std::vector<Renderer*>& Renderers();
-    // Renderer draws in the last Render, over all cameras.
+    // Renderer draws in the last Render, over all cameras (draws copied from a kept layer do not count).
     static int DrawCount();
+    // Whether leading draws that keep their signatures are kept as a layer (on by default). The
+    // pixels are the same either way; this is for tests and measurements.
+    static void SetKeepLayers(bool keep);
 
     // Engine internals: renderers join on enable and leave on disable (and when freed).
     static void Register(Renderer* renderer);

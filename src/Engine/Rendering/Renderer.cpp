@@ -6,7 +6,11 @@
 
 namespace Engine {
 
-Renderer::Renderer() : _materials(1) {}
+namespace {
+std::uint64_t g_nextSerial = 1;
+} // namespace
+
+Renderer::Renderer() : _materials(1), _serial(g_nextSerial++) {}
 
 Renderer::~Renderer() {
     RenderSystem::Unregister(this);

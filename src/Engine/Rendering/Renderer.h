@@ -3,6 +3,7 @@
 #include "Engine/Math/Color.h"
 #include "Engine/Scene/Behaviour.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,10 +42,18 @@ public:
     Color EffectiveTint() const;
 
     bool IsRegistered() const { return _registryIndex >= 0; }
+    // Unique over the process, unlike an address that a later renderer may reuse.
+    std::uint64_t Serial() const { return _serial; }
 
     // Draws for one camera; called by the render system only, between a camera's clear and the
     // next camera.
     virtual void Draw(RenderContext& context) = 0;
+
+    // A number that changes whenever what Draw would put on screen changes (its transform included;
+    // the camera is the render system's part). False when the renderer cannot tell, or is about to
+    // change: then it is drawn every frame. Leading draws that keep their numbers are drawn once
+    // into a layer that later frames copy.
+    virtual bool DrawSignature(std::uint64_t& signature) const { return false; }
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
@@ -57,6 +66,7 @@ private:
     int _sortingOrder = 0;
     Color _tint = Color::White();
     int _registryIndex = -1;
+    std::uint64_t _serial;
 };
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
 #include "Engine/Math/Mathf.h"
+#include "Engine/Rendering/Detail/SignatureHash.h"
 #include "Engine/Rendering/Path.h"
 #include "Engine/Rendering/RenderContext.h"
 #include "Engine/Scene/Transform.h"
@@ -102,6 +103,7 @@ void ShapeRenderer::Draw(RenderContext& context) {
         if (outlined) StrokeContours(_fill, _outline, _outlineWidth * 2.0f);
         _builtTolerance = tolerance;
         _dirty = false;
+        ++_builds;
     }
     if (_fill.IsEmpty()) return;
 
@@ -126,6 +128,20 @@ void ShapeRenderer::Draw(RenderContext& context) {
         context.FillPathGradient(_fill, plane, _color * tint, _gradientColor * tint);
     else
         context.FillPath(_fill, plane, _color * tint);
+}
+
+bool ShapeRenderer::DrawSignature(std::uint64_t& signature) const {
+    if (_dirty) return false;
+    Rendering::SignatureHash hash;
+    hash.Add(Serial());
+    hash.Add(_builds);
+    hash.Add(GetTransform()->LocalToWorldMatrix());
+    for (const Engine::Color& c : {EffectiveTint(), _color, _gradientColor, _outlineColor, _shadowColor})
+        hash.Add(c);
+    hash.Add(_gradient);
+    hash.Add(_shadowOffset);
+    signature = hash.Value();
+    return true;
 }
 
 void ShapeRenderer::Fields(FieldVisitor& v) {

@@ -123,6 +123,7 @@ public:
     void BuildPath(Rendering::Path& path, float tolerance) const;
 
     void Draw(RenderContext& context) override;
+    bool DrawSignature(std::uint64_t& signature) const override;
     void Fields(FieldVisitor& v) override;
 
 private:
@@ -152,6 +153,7 @@ private:
     Rendering::Path _outline;
     float _builtTolerance = 0.0f;
     bool _dirty = true;
+    std::uint32_t _builds = 0; // paths built so far: the geometry's part of the draw signature
 };
 
 } // namespace Engine

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 using namespace Engine;
@@ -176,4 +179,76 @@ TEST_F(RenderSystemTest, LineMeshesDrawWithAnOutlineAroundTheirSilhouette) {
     for (auto [x, y] : {std::pair{100, 56}, {100, 44}, {58, 50}, {142, 50}})
         EXPECT_EQ(At(x, y), P(kGreen)) << x << "," << y << ": outside the edge";
     EXPECT_EQ(At(100, 59), P(kBackground));
+}
+
+// Leading draws that hold still are kept as a layer; whatever changes must show exactly as if every
+// frame were drawn from scratch.
+TEST_F(RenderSystemTest, KeptBackgroundLayersGiveTheSamePixelsAsDrawingEveryFrame) {
+    ShapeRenderer* sky = MakeBox("Sky", {}, {20, 10}, Color(0.3f, 0.6f, 0.9f, 0.7f));
+    sky->SetGradient(true, Color(0.9f, 0.9f, 1.0f, 0.5f));
+    sky->SetSortingOrder(-3);
+    ShapeRenderer* haze = MakeBox("Haze", {0, -2, 0}, {20, 4}, Color(1, 1, 1, 0.4f));
+    haze->SetSortingOrder(-2);
+    ShapeRenderer* hill = MakeBox("Hill", {3, -3, 0}, {6, 3}, Color(0.2f, 0.7f, 0.3f, 0.8f));
+    hill->SetSortingOrder(-1);
+    ShapeRenderer* front = MakeBox("Front", {-4, 0, 0}, {2, 2}, kRed);
+    auto shared = std::make_shared<Material>(kGreen);
+    Material* material = shared.get();
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"still", [] {}},
+        {"still again", [] {}},
+        {"front moves",
+         [&] {
+             front->GetTransform()->SetPosition({-3, 1, 0});
+         }},
+        {"haze colour", [&] { haze->SetColor(Color(1, 0.8f, 0.8f, 0.5f)); }},
+        {"hill moves",
+         [&] {
+             hill->GetTransform()->SetPosition({2, -3, 0});
+         }},
+        {"hill resized",
+         [&] {
+             hill->SetSize({4, 3});
+         }},
+        {"sky tinted", [&] { sky->SetTint(Color(1, 1, 1, 0.5f)); }},
+        {"material on the haze", [&] { haze->SetSharedMaterial(shared); }},
+        {"material colour", [&] { material->SetColor(kBlue); }},
+        {"haze hidden", [&] { haze->GetSceneObject()->SetActive(false); }},
+        {"haze back", [&] { haze->GetSceneObject()->SetActive(true); }},
+        {"camera moves",
+         [&] {
+             camera->GetTransform()->SetPosition({1, 0, -10});
+         }},
+        {"background colour", [&] { camera->SetBackgroundColor(Color(0.5f, 0, 0, 1)); }},
+        {"new shape behind",
+         [&] {
+             MakeBox("Far", {0, 3, 0}, {3, 1}, kBlue)->SetSortingOrder(-4);
+         }},
+        {"still at the end", [] {}},
+    };
+    Rendering::Framebuffer reference(200, 100);
+    for (const Step& step : steps) {
+        step.change();
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            RenderSystem::SetKeepLayers(false);
+            RenderSystem::Render(reference);
+            RenderSystem::SetKeepLayers(true);
+            Render();
+            ASSERT_TRUE(std::equal(frame.Words(), frame.Words() + 200 * 100, reference.Words()))
+                << step.name << ", frame " << repeat;
+        }
+    }
+    // A still picture is copied whole; a moving shape in front costs its own draw only.
+    Render();
+    EXPECT_EQ(RenderSystem::DrawCount(), 0);
+    for (int i = 0; i < 3; ++i) {
+        front->GetTransform()->SetPosition({-3.0f + 0.5f * i, 1, 0});
+        Render();
+    }
+    EXPECT_EQ(RenderSystem::DrawCount(), 1);
 }
