@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto clips = GameSounds::Effects(rate);
+    for (auto& clip : GameSounds::AttackerEffects(rate))
+        clips.push_back(std::move(clip));
     clips.push_back(GameSounds::Music(rate));
     for (const auto& clip : clips) {
         const std::string path = (std::filesystem::path(dir) / (clip->Name() + ".wav")).string();

@@ -7,6 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import attackers  # noqa: E402
 import boy  # noqa: E402
 import particles  # noqa: E402
 import props  # noqa: E402
@@ -18,7 +19,8 @@ from kit import write  # noqa: E402
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
     root = os.path.abspath(root)
-    built = stages.build()
+    # The attacker stages come after the others in the shipped list.
+    built = stages.build() + attackers.build()
     files = {
         "Scenes/InGame.json": scene.in_game(built),
         "Player/Boy.json": boy.boy(),
@@ -28,11 +30,16 @@ def main():
     }
     files.update(particles.all_templates())
     files.update(props.templates())
+    files.update(attackers.templates())
     files.update(props.physics_materials())
     files.update(scene.location_materials())
     for s in built:
         files[f"Stage/Stage{s['no']}.json"] = s["stage"]
-        files[f"Solutions/Stage{s['no']}.json"] = {"stroke": s["stroke"]}
+        solution = {"stroke": s["stroke"]}
+        if "flat" in s:
+            # A stroke that must lose: a flat line over the Boy's head (attackers go round it).
+            solution["flatAbove"] = s["flat"]
+        files[f"Solutions/Stage{s['no']}.json"] = solution
     for rel, data in sorted(files.items()):
         write(root, rel, data)
     print(f"wrote {len(files)} files under {root}")

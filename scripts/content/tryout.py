@@ -38,12 +38,15 @@ def main():
     binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "build", "dev", "inkguard")
     stages = [int(a) for a in sys.argv[2:]] or sorted(
         int(f[5:-5]) for f in os.listdir(os.path.join(CONTENT, "Solutions")))
+    # --stage takes the place in the shipped list, which is not the stage's number from 101 on.
+    order = [s["StageFrameNo"] for s in json.load(open(os.path.join(CONTENT, "stage.json")))["StageList"]]
     for n in stages:
+        at = order.index(n) + 1
         stroke = json.load(open(os.path.join(CONTENT, "Solutions", f"Stage{n}.json")))["stroke"]
         for what, s in nudged(stroke):
-            r = play(binary, n, s)
+            r = play(binary, at, s)
             print(f"Stage{n} {what:14} {r['result']:9} {r.get('seconds', 0):5.2f}s {r.get('touched')}")
-        r = play(binary, n, IDLE)
+        r = play(binary, at, IDLE)
         print(f"Stage{n} {'idle':14} {r['result']:9} {r.get('seconds', 0):5.2f}s {r.get('touched')}")
 
 

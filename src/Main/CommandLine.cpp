@@ -1,105 +1,128 @@
 #include "Main/CommandLine.h"
 
+#include "Main/Stroke.h"
+
+#include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Main {
 
 namespace {
-bool ToFloat(const std::string& s, float& out) {
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || *end != '\0' || errno != 0 || !std::isfinite(v)) return false;
-    out = static_cast<float>(v);
-    return true;
+
+// A finite number in [min, max]; CLI11's own range check lets NaN through.
+CLI::Validator Number(double min, double max, bool whole, const std::string& what) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            char* end = nullptr;
+            errno = 0;
+            double v = whole ? static_cast<double>(std::strtoll(text.c_str(), &end, 10))
+                             : std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || errno != 0 || !std::isfinite(v) || v < min || v > max)
+                return "needs " + what + ", not '" + text + "'";
+            return {};
+        },
+        "", "");
 }
-bool ToInt(const std::string& s, int& out) {
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0' || errno != 0 || v < -1000000000L || v > 1000000000L) return false;
-    out = static_cast<int>(v);
-    return true;
+
+// Everything the program takes, once: parsing and --help both come from here.
+void Describe(CLI::App& app, CommandLine& cl) {
+    app.add_flag("--headless", cl.headless, "no window; the simulated clock (deterministic, fast)");
+    app.add_option("--seconds", cl.seconds, "stop after S seconds of play (0 to 3600)")
+        ->type_name("S")
+        ->check(Number(0, CommandLine::kMaxSeconds, false, "a number from 0 to 3600"));
+    app.add_option("--frames", cl.frames, "stop after N frames (0 to 216000)")
+        ->type_name("N")
+        ->check(Number(0, CommandLine::kMaxFrames, true, "a whole number from 0 to 216000"));
+    app.add_option("--screenshot", cl.screenshot, "write the last frame as PNG")->type_name("FILE");
+    app.add_option("--scene", cl.scene, "start the scene content/Scenes/NAME.json alone")->type_name("NAME");
+    app.add_option("--stage", cl.stage, "the stage to play, from 1 to the length of the stage list")
+        ->type_name("N")
+        ->check(Number(1, 1e9, true, "a stage number from 1"));
+    app.add_option("--stroke", cl.stroke,
+                   "draw \"x,y x,y ...\" (design pixels, y up) once the stage is ready")
+        ->type_name("STROKE");
+    app.add_option("--report", cl.report, "print the outcome as one JSON object")
+        ->type_name("json")
+        ->check(CLI::Validator(CLI::IsMember({"json"})).description(""));
+    app.add_flag("--dev", cl.dev, "development build behaviour (and the game's log)");
+    app.add_option("--data-dir", cl.dataDir, "where progress and the error log are kept")->type_name("DIR");
+    app.add_option("--content-dir", cl.contentDir, "game content")
+        ->type_name("DIR")
+        ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
 }
+
+std::unique_ptr<CLI::App> MakeApp(CommandLine& cl) {
+    auto app = std::make_unique<CLI::App>(
+        "Inkguard, a physics puzzle game: draw one line, keep the Boy safe.", "inkguard");
+    app->get_formatter()->column_width(22);
+    app->footer(
+        "--stroke @FILE reads a solution file {\"stroke\": [[x, y], ...]} of at most 1 MiB; a stroke has\n"
+        "at most 10000 points, each of finite numbers. Headless runs stop after 10 s (20 s when a stage\n"
+        "is played with --stroke or --report) unless --seconds or --frames says otherwise. The\n"
+        "screenshot's file is checked before the run.\n\n"
+        "Exit codes:\n"
+        "  0  the run ended; a report's \"result\" is Clear, GameOver, Retry or None\n"
+        "  1  the run failed: no display, or a scene or stage that cannot be loaded or played\n"
+        "     (a report then says \"result\": \"Error\" and gives the \"message\")\n"
+        "  2  a bad command line: an unknown flag, a value out of bounds, an unreadable stroke file,\n"
+        "     a screenshot that cannot be written\n");
+    Describe(*app, cl);
+    return app;
+}
+
+// Opens (creating if need be, never truncating) the file the screenshot will go to, so that a run
+// that cannot save it stops before it starts.
+std::string CheckWritable(const std::string& path) {
+    struct stat before {};
+    const bool existed = ::stat(path.c_str(), &before) == 0;
+    if (existed && S_ISDIR(before.st_mode)) return "is a directory";
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    if (!existed) ::unlink(path.c_str());
+    return {};
+}
+
 } // namespace
 
 CommandLine CommandLine::Parse(int argc, char** argv) {
     CommandLine cl;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                cl.errors.push_back(std::string(arg) + " needs a value");
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--headless")
-            cl.headless = true;
-        else if (arg == "--dev")
-            cl.dev = true;
-        else if (arg == "--help" || arg == "-h")
-            cl.help = true;
-        else if (arg == "--seconds") {
-            float f;
-            if (value(v) && ToFloat(v, f) && f >= 0)
-                cl.seconds = f;
-            else if (!v.empty())
-                cl.errors.push_back("--seconds needs a non-negative number, not '" + v + "'");
-        } else if (arg == "--frames") {
-            int n;
-            if (value(v) && ToInt(v, n) && n >= 0)
-                cl.frames = n;
-            else if (!v.empty())
-                cl.errors.push_back("--frames needs a non-negative whole number, not '" + v + "'");
-        } else if (arg == "--stage") {
-            int n;
-            if (value(v) && ToInt(v, n))
-                cl.stage = n;
-            else if (!v.empty())
-                cl.errors.push_back("--stage needs a whole number, not '" + v + "'");
-        } else if (arg == "--screenshot")
-            value(cl.screenshot);
-        else if (arg == "--scene")
-            value(cl.scene);
-        else if (arg == "--data-dir")
-            value(cl.dataDir);
-        else if (arg == "--content-dir")
-            value(cl.contentDir);
-        else if (arg == "--base-url")
-            value(cl.baseUrl);
-        else if (arg == "--deeplink")
-            value(cl.deeplink);
-        else if (arg == "--stroke")
-            value(cl.stroke);
-        else if (arg == "--report") {
-            if (value(cl.report) && cl.report != "json") cl.errors.push_back("--report knows only 'json'");
-        } else
-            cl.errors.push_back("unknown option '" + std::string(arg) + "'");
+    auto app = MakeApp(cl);
+    try {
+        app->parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        cl.help = true;
+        return cl;
+    } catch (const CLI::ParseError& e) {
+        cl.errors.push_back(e.what());
+        return cl;
+    }
+    if (!cl.stroke.empty()) {
+        std::string error;
+        auto points = Stroke::Parse(cl.stroke, error);
+        if (points)
+            cl.strokePoints = std::move(*points);
+        else
+            cl.errors.push_back(error);
+    }
+    if (!cl.screenshot.empty()) {
+        if (std::string why = CheckWritable(cl.screenshot); !why.empty())
+            cl.errors.push_back("cannot write the screenshot '" + cl.screenshot + "': " + why);
     }
     return cl;
 }
 
-const char* CommandLine::Usage() {
-    return "usage: inkguard [options]\n"
-           "  --headless            no window; the simulated clock (deterministic, as fast as possible)\n"
-           "  --seconds S           stop after S seconds of play\n"
-           "  --frames N            stop after N frames\n"
-           "  --screenshot FILE     write the last frame as PNG\n"
-           "  --scene NAME          start the scene content/Scenes/NAME.json alone\n"
-           "  --stage N             the stage to play\n"
-           "  --stroke \"x,y x,y\"    draw a stroke once the stage is ready (or @FILE, a solution file)\n"
-           "  --report json         print the outcome as one JSON object\n"
-           "  --dev                 development build behaviour\n"
-           "  --data-dir DIR        where progress is kept\n"
-           "  --content-dir DIR     game content\n"
-           "  --base-url URL        data server\n"
-           "  --deeplink URL        the URL that opened the game\n";
+std::string CommandLine::Usage() {
+    CommandLine unused;
+    return MakeApp(unused)->help();
 }
 
 } // namespace Main

@@ -1,13 +1,24 @@
 #pragma once
 
+#include "Engine/Math/Vector2.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace Main {
 
-// The flags of the inkguard program.
+// The flags of the inkguard program, read from one table (CommandLine.cpp) that also writes --help.
 struct CommandLine {
+    // Bounds of the run's length, documented in --help: an hour of play at 60 frames a second.
+    static constexpr double kMaxSeconds = 3600.0;
+    static constexpr int kMaxFrames = 216000;
+
+    // Exit codes, listed in --help.
+    static constexpr int kExitPlayed = 0;
+    static constexpr int kExitFailed = 1;
+    static constexpr int kExitUsage = 2;
+
     bool headless = false;
     bool dev = false;
     bool help = false;
@@ -18,14 +29,16 @@ struct CommandLine {
     std::optional<int> stage;
     std::string dataDir;
     std::string contentDir;
-    std::string baseUrl;
-    std::string deeplink;
-    std::string stroke; // "x,y x,y ..." or "@FILE"
+    // The scripted stroke as given ("x,y x,y ..." or "@FILE") and its points.
+    std::string stroke;
+    std::vector<Engine::Vector2> strokePoints;
     std::string report; // "json"
     std::vector<std::string> errors;
 
+    // Reads the flags and the stroke, and checks that the screenshot can be written; every problem
+    // found lands in `errors`.
     static CommandLine Parse(int argc, char** argv);
-    static const char* Usage();
+    static std::string Usage();
 };
 
 } // namespace Main

@@ -22,14 +22,19 @@ constexpr const char* kDefaultScene = "InGame";
 } // namespace
 
 bool Program::Configure() {
-    if (!_cl.contentDir.empty()) {
-        if (!std::filesystem::is_directory(_cl.contentDir)) {
-            std::fprintf(stderr, "inkguard: content directory '%s' does not exist\n", _cl.contentDir.c_str());
+    if (!_cl.contentDir.empty()) Engine::Application::SetContentPath(_cl.contentDir);
+    if (!_cl.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(_cl.dataDir, ec);
+        if (ec || !std::filesystem::is_directory(_cl.dataDir)) {
+            std::fprintf(stderr, "inkguard: cannot use the data directory '%s': %s\n", _cl.dataDir.c_str(),
+                         ec ? ec.message().c_str() : "not a directory");
             return false;
         }
-        Engine::Application::SetContentPath(_cl.contentDir);
+        Engine::Application::SetDataPath(_cl.dataDir);
     }
-    if (!_cl.dataDir.empty()) Engine::Application::SetDataPath(_cl.dataDir);
+    // Errors are kept where a player's build can be asked for them.
+    Engine::Debug::SetLogFile(Engine::Application::DataPath() + "/inkguard.log");
     Engine::Application::SetDevelopmentBuild(_cl.dev || Engine::Application::IsDevelopmentBuild());
     // The game logs only in development builds; engine faults are written regardless.
     Engine::Debug::SetEnabled(Engine::Application::IsDevelopmentBuild());
@@ -52,25 +57,17 @@ bool Program::StartDisplay() {
 bool Program::LoadFirstScene() {
     // A scripted stroke or a report: play the stage as the game scene would drive it.
     if (!_cl.stroke.empty() || !_cl.report.empty()) {
-        std::vector<Engine::Vector2> stroke;
-        if (!_cl.stroke.empty()) {
-            std::string error;
-            auto parsed = StagePlay::ParseStroke(_cl.stroke, error);
-            if (!parsed) {
-                std::fprintf(stderr, "inkguard: %s\n", error.c_str());
-                return false;
-            }
-            stroke = std::move(*parsed);
-        }
         std::string scene = _cl.scene.empty() ? kDefaultScene : _cl.scene;
-        _stagePlay = std::make_unique<StagePlay>(scene, _cl.stage.value_or(1), std::move(stroke));
-        if (!_stagePlay->Start()) {
-            std::fprintf(stderr, "inkguard: scene '%s' does not exist\n", scene.c_str());
-            return false;
-        }
-        return true;
+        _stagePlay = std::make_unique<StagePlay>(scene, _cl.stage.value_or(1), _cl.strokePoints);
+        return _stagePlay->Start();
     }
     std::string scene = _cl.scene.empty() ? kDefaultScene : _cl.scene;
+    if (_cl.stage) {
+        if (std::string error = StagePlay::StageNotInList(*_cl.stage); !error.empty()) {
+            std::fprintf(stderr, "inkguard: %s\n", error.c_str());
+            return false;
+        }
+    }
     if (!Engine::SceneManager::SceneExists(scene)) {
         std::fprintf(stderr, "inkguard: scene '%s' does not exist (looked for Scenes/%s.json in %s)\n",
                      scene.c_str(), scene.c_str(), Engine::Application::ContentPath().c_str());
@@ -109,21 +106,26 @@ void Program::Shutdown() {
     Engine::PlayerPrefs::Close();
 }
 
+void Program::Report() {
+    if (_stagePlay && _cl.report == "json") std::printf("%s\n", _stagePlay->ReportJson().c_str());
+}
+
 int Program::Run() {
-    if (!Configure()) return 2;
-    if (!StartDisplay()) return 1;
+    if (!Configure()) return CommandLine::kExitUsage;
+    if (!StartDisplay()) return CommandLine::kExitFailed;
     if (!LoadFirstScene()) {
+        Report();
         Shutdown();
-        return 1;
+        return CommandLine::kExitFailed;
     }
     RunLoop();
-    if (_stagePlay && _cl.report == "json") std::printf("%s\n", _stagePlay->ReportJson().c_str());
-    int code = 0;
+    Report();
+    int code = _stagePlay && _stagePlay->Failed() ? CommandLine::kExitFailed : CommandLine::kExitPlayed;
     if (!_cl.screenshot.empty()) {
         if (Engine::Platform::Display::SaveScreenshot(_cl.screenshot))
             std::fprintf(stderr, "inkguard: wrote %s\n", _cl.screenshot.c_str());
         else
-            code = 1;
+            code = CommandLine::kExitFailed;
     }
     Shutdown();
     return code;

@@ -19,6 +19,8 @@ private:
     bool LoadFirstScene();
     bool RunLoop();
     void Shutdown();
+    // The outcome as JSON on stdout, when asked for.
+    void Report();
 
     CommandLine _cl;
     std::unique_ptr<StagePlay> _stagePlay;

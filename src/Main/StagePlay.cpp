@@ -2,12 +2,15 @@
 
 #include "App/Core/Const/Define.h"
 #include "App/Core/Controller/IInGameController.h"
+#include "App/Core/Manager/RequestStageDataManager.h"
 #include "App/Core/Service/GameServiceLocator.h"
 #include "App/Game/Const/CollisionHitData.h"
 #include "App/Game/View/IPlayerHitDetectView.h"
 #include "App/Game/View/PlayerFaceView.h"
 #include "Engine/Content/Resources.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Core/EnumTraits.h"
+#include "Engine/Device/Application.h"
 #include "Engine/Device/Input.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/ObjectQuery.h"
@@ -16,8 +19,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <utility>
 
 namespace Main {
 
@@ -29,6 +32,49 @@ using Status = Define::kInGameStatus;
 constexpr double kStrokeDelay = 0.5;
 // Frames of the outcome kept after the final status (the face, the particles).
 constexpr double kAftermath = 1.0;
+
+// A scene that loads but never hands over a stage within this time has none to play.
+constexpr double kLocateTimeout = 2.0;
+
+// Collects the error lines written while it lives, even from a build whose game log is off; there
+// the console gets the error lines only, as it would for the engine's own.
+class ErrorCapture {
+public:
+    ErrorCapture() : _wasEnabled(Engine::Debug::IsEnabled()) {
+        _previous = Engine::Debug::SetSink([this](Engine::LogType type, std::string_view line) {
+            if (_previous) _previous(type, line);
+            if (type != Engine::LogType::Error) return;
+            _lines.emplace_back(line);
+            if (!_wasEnabled)
+                std::fprintf(stderr, "[error] %.*s\n", static_cast<int>(line.size()), line.data());
+        });
+        if (!_wasEnabled) {
+            Engine::Debug::SetEchoToStderr(false);
+            Engine::Debug::SetEnabled(true);
+        }
+    }
+    ~ErrorCapture() {
+        Engine::Debug::SetSink(std::move(_previous));
+        if (!_wasEnabled) {
+            Engine::Debug::SetEnabled(false);
+            Engine::Debug::SetEchoToStderr(true);
+        }
+    }
+    ErrorCapture(const ErrorCapture&) = delete;
+    ErrorCapture& operator=(const ErrorCapture&) = delete;
+
+    std::string Joined() const {
+        std::string text;
+        for (const auto& line : _lines)
+            text += (text.empty() ? "" : "; ") + line;
+        return text;
+    }
+
+private:
+    bool _wasEnabled;
+    Engine::Debug::Sink _previous;
+    std::vector<std::string> _lines;
+};
 
 bool IsFinal(int s) {
     return s == static_cast<int>(Status::Clear) || s == static_cast<int>(Status::GameOver) ||
@@ -45,13 +91,36 @@ StagePlay::~StagePlay() {
 }
 
 bool StagePlay::Start() {
-    if (!Engine::SceneManager::SceneExists(_sceneName)) return false;
+    if (!Engine::SceneManager::SceneExists(_sceneName)) {
+        Fail("scene '" + _sceneName + "' does not exist (looked for Scenes/" + _sceneName + ".json in " +
+             Engine::Application::ContentPath() + ")");
+        return false;
+    }
+    if (std::string error = StageNotInList(_stageNo); !error.empty()) {
+        Fail(std::move(error));
+        return false;
+    }
     Engine::Scene host = Engine::SceneManager::CreateScene("StageHost");
     Engine::SceneManager::SetActiveScene(host);
     _locatedToken = App::Core::Service::GameServiceLocator::OnLocatedGameController() +=
         [this] { OnLocated(); };
-    Engine::SceneManager::LoadSceneAsync(_sceneName, Engine::LoadSceneMode::Additive);
+    _load = Engine::SceneManager::LoadSceneAsync(_sceneName, Engine::LoadSceneMode::Additive);
     return true;
+}
+
+std::string StagePlay::StageNotInList(int stageNo) {
+    // The list wraps around for the game's own sequence; a stage asked for by number must be in it.
+    const auto count = App::Core::Manager::RequestStageDataManager::I().GetDataList().size();
+    if (stageNo >= 1 && static_cast<std::size_t>(stageNo) <= count) return {};
+    return "stage " + std::to_string(stageNo) + " is not in the stage list (stages 1 to " +
+           std::to_string(count) + ")";
+}
+
+void StagePlay::Fail(std::string message) {
+    if (!_error.empty()) return;
+    _error =
+        message.empty() ? "stage " + std::to_string(_stageNo) + " could not be played" : std::move(message);
+    Engine::Debug::ForceError("inkguard: " + _error);
 }
 
 void StagePlay::OnLocated() {
@@ -60,10 +129,19 @@ void StagePlay::OnLocated() {
     _controller->ObservableStatus()
         .Subscribe([this](const Status& s) { OnStatus(static_cast<int>(s)); })
         .AddTo(_subscriptions);
-    _controller->Prepare(_stageNo, false, [this] {
-        _ready = true;
-        _readyAt = Engine::Time::UnscaledTimeAsDouble();
-    });
+    {
+        ErrorCapture errors;
+        _controller->Prepare(_stageNo, false, [this] {
+            _ready = true;
+            _readyAt = Engine::Time::UnscaledTimeAsDouble();
+        });
+        // Preparing is synchronous: a stage that did not call back cannot be played.
+        if (!_ready) {
+            Fail("stage " + std::to_string(_stageNo) + " could not be prepared" +
+                 (errors.Joined().empty() ? "" : ": " + errors.Joined()));
+            return;
+        }
+    }
     // Whatever touches the Boy, in order.
     for (auto* detector : Engine::ObjectQuery::FindObjectsOfType<App::Game::View::IPlayerHitDetectView>()) {
         detector->ObservableOnHit()
@@ -98,6 +176,15 @@ void StagePlay::OnStatus(int status) {
 }
 
 void StagePlay::Tick() {
+    if (Failed()) return;
+    if (_load && _load->IsDone() && !_load->Error().empty()) {
+        Fail("scene '" + _sceneName + "' failed to load: " + _load->Error());
+        return;
+    }
+    if (!_controller && _load && _load->IsDone() && Engine::Time::UnscaledTimeAsDouble() > kLocateTimeout) {
+        Fail("scene '" + _sceneName + "' has no stage to play (no game presenter started)");
+        return;
+    }
     NoteFace();
     if (!_ready || _strokeStarted || _stroke.empty()) return;
     if (Engine::Time::UnscaledTimeAsDouble() - _readyAt < kStrokeDelay) return;
@@ -106,6 +193,7 @@ void StagePlay::Tick() {
 }
 
 bool StagePlay::IsFinished() const {
+    if (Failed()) return true;
     return _finalStatus >= 0 && Engine::Time::UnscaledTimeAsDouble() - _finishedAt >= kAftermath;
 }
 
@@ -115,6 +203,10 @@ std::string StagePlay::ReportJson() const {
     report["statuses"] = _statuses;
     std::string result = "None";
     if (_finalStatus >= 0) result = std::string(Engine::EnumName(static_cast<Status>(_finalStatus)));
+    if (Failed()) {
+        result = "Error";
+        report["message"] = _error;
+    }
     report["result"] = result;
     report["touched"] = _touched;
     report["faces"] = _faces;
@@ -122,50 +214,6 @@ std::string StagePlay::ReportJson() const {
     report["seconds"] = Engine::Time::UnscaledTime();
     report["frames"] = Engine::Time::FrameCount();
     return report.dump();
-}
-
-std::optional<std::vector<Engine::Vector2>> StagePlay::ParseStroke(const std::string& text,
-                                                                   std::string& error) {
-    std::vector<Engine::Vector2> points;
-    if (!text.empty() && text.front() == '@') {
-        std::ifstream in(text.substr(1));
-        if (!in) {
-            error = "cannot read the stroke file '" + text.substr(1) + "'";
-            return std::nullopt;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-        if (!j.is_object() || !j.contains("stroke") || !j["stroke"].is_array()) {
-            error = text.substr(1) + ": expected {\"stroke\": [[x, y], ...]}";
-            return std::nullopt;
-        }
-        for (auto& p : j["stroke"]) {
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-                error = text.substr(1) + ": every stroke point must be [x, y]";
-                return std::nullopt;
-            }
-            points.push_back({p[0].get<float>(), p[1].get<float>()});
-        }
-        return points;
-    }
-    std::istringstream in(text);
-    std::string pair;
-    while (in >> pair) {
-        auto comma = pair.find(',');
-        try {
-            if (comma == std::string::npos) throw std::invalid_argument("no comma");
-            size_t used1 = 0, used2 = 0;
-            float x = std::stof(pair.substr(0, comma), &used1);
-            float y = std::stof(pair.substr(comma + 1), &used2);
-            if (used1 != comma || used2 != pair.size() - comma - 1) throw std::invalid_argument("junk");
-            points.push_back({x, y});
-        } catch (const std::exception&) {
-            error = "stroke point '" + pair + "' is not x,y";
-            return std::nullopt;
-        }
-    }
-    return points;
 }
 
 } // namespace Main

@@ -5,9 +5,12 @@
 #include "Engine/Rx/CompositeDisposable.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
+
+namespace Engine {
+class AsyncOperation;
+}
 
 namespace App::Core::Controller {
 class IInGameController;
@@ -28,20 +31,24 @@ public:
     StagePlay(std::string sceneName, int stageNo, std::vector<Engine::Vector2> stroke);
     ~StagePlay();
 
-    // Loads the host and the stage scene; false when the stage scene does not exist.
+    // Loads the host and the stage scene; false (and Failed()) when the scene does not exist or
+    // the stage is not in the stage list.
     bool Start();
     // Called once per frame by the program's loop.
     void Tick();
-    // The stage reached a final status and the short aftermath has been shown.
+    // The stage reached a final status and the short aftermath has been shown, or it failed.
     bool IsFinished() const;
+    // The scene or the stage could not be loaded or played; the report's result is "Error".
+    bool Failed() const { return !_error.empty(); }
+    const std::string& Error() const { return _error; }
     std::string ReportJson() const;
 
-    // "x,y x,y ..." or "@FILE" (a solution file {"stroke": [[x, y], ...]}); empty on error.
-    static std::optional<std::vector<Engine::Vector2>> ParseStroke(const std::string& text,
-                                                                   std::string& error);
+    // Why `stageNo` cannot be asked for (it is not in the stage list), or empty.
+    static std::string StageNotInList(int stageNo);
 
 private:
     void OnLocated();
+    void Fail(std::string message);
     void OnStatus(int status);
     // The Boy's faces in the order shown, sampled once a frame.
     void NoteFace();
@@ -49,6 +56,8 @@ private:
     std::string _sceneName;
     int _stageNo;
     std::vector<Engine::Vector2> _stroke;
+    std::shared_ptr<Engine::AsyncOperation> _load;
+    std::string _error;
     std::shared_ptr<App::Core::Controller::IInGameController> _controller;
     Engine::Rx::CompositeDisposable _subscriptions;
     std::uint64_t _locatedToken = 0;

@@ -1,12 +1,18 @@
 #include <stb/stb_image.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 struct ProgramRun {
@@ -38,13 +44,203 @@ TEST(Program, RunsTheCoreDemoHeadless) {
         EXPECT_NE(run.output.find(line), std::string::npos) << "missing: " << line << "\n" << run.output;
 }
 
-TEST(Program, RefusesMissingScenesAndBadFlags) {
-    ProgramRun missing = Inkguard("--headless --scene NoSuchScene --seconds 1");
-    EXPECT_NE(missing.exitCode, 0);
-    EXPECT_NE(missing.output.find("scene 'NoSuchScene' does not exist"), std::string::npos) << missing.output;
-    ProgramRun bad = Inkguard("--headless --seconds soon");
-    EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_NE(bad.output.find("--seconds needs a non-negative number"), std::string::npos) << bad.output;
+// A private directory that goes away with the test.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "inkguard-program-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    const std::filesystem::path& Path() const { return _path; }
+    std::string operator/(const std::string& name) const { return (_path / name).string(); }
+
+private:
+    std::filesystem::path _path;
+};
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(Program, RefusesBadFlagsBeforeTheRun) {
+    TempDir dir;
+    WriteText(dir / "big.json", "{\"stroke\": [" + std::string(2u << 20, ' ') + "]}");
+    std::string many = "{\"stroke\": [[0, 0]";
+    for (int i = 0; i < 10000; ++i)
+        many += ", [1, 1]";
+    WriteText(dir / "many.json", many + "]}");
+    WriteText(dir / "huge.json", "{\"stroke\": [[1e39, 0], [2, 2]]}");
+    WriteText(dir / "ok.json", "{\"stroke\": [[375, 900], [400, 900]]}");
+    struct Case {
+        std::string args;
+        const char* message;
+    } const cases[] = {
+        {"--seconds soon", "--seconds: needs a number from 0 to 3600"},
+        {"--seconds 1e40", "--seconds: needs a number from 0 to 3600"},
+        {"--seconds nan", "--seconds: needs a number from 0 to 3600"},
+        {"--seconds inf", "--seconds: needs a number from 0 to 3600"},
+        {"--seconds -1", "--seconds: needs a number from 0 to 3600"},
+        {"--frames 216001", "--frames: needs a whole number from 0 to 216000"},
+        {"--frames 2.5", "--frames: needs a whole number"},
+        {"--stage 0", "--stage: needs a stage number from 1"},
+        {"--stage 99999999999", "--stage: needs a stage number from 1"},
+        {"--report xml", "--report"},
+        {"--no-such-flag", "--no-such-flag"},
+        {"--seconds", "--seconds"},
+        {"--content-dir " + (dir / "absent"), "--content-dir"},
+        {"--stroke 1,2,3", "stroke point '1,2,3' is not x,y"},
+        {"--stroke \"10,10 nan,5\"", "stroke point 'nan,5' is not x,y of finite numbers"},
+        {"--stroke \"10,10 5,inf\"", "stroke point '5,inf'"},
+        {"--stroke 1e39,5", "stroke point '1e39,5'"},
+        {"--stroke @" + (dir / "absent.json"), "cannot read the stroke file"},
+        {"--stroke @/dev/zero", "a stroke file may be at most 1048576 bytes"},
+        {"--stroke @" + (dir / "big.json"), "a stroke file may be at most 1048576 bytes"},
+        {"--stroke @" + (dir / "many.json"), "more than 10000 stroke points"},
+        {"--stroke @" + (dir / "huge.json"),
+         "/stroke/0: every stroke point must be [x, y] of finite numbers"},
+        {"--screenshot " + (dir / "absent/shot.png"), "cannot write the screenshot"},
+        {"--screenshot " + dir.Path().string(), "is a directory"},
+        {"--data-dir " + (dir / "ok.json"), "cannot use the data directory"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = Inkguard("--headless --scene InGame " + c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
+        // Refused before anything ran: no report, no frame.
+        EXPECT_EQ(run.output.find("\"result\""), std::string::npos) << c.args;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "absent")) << "nothing was created for a refused run";
+    // The limits themselves are accepted.
+    ProgramRun atLimit = Inkguard("--headless --scene InGame --stage 1 --frames 3 --report json --stroke @" +
+                                  (dir / "ok.json") + " --screenshot " + (dir / "shot.png"));
+    EXPECT_EQ(atLimit.exitCode, 0) << atLimit.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
+}
+
+TEST(Program, HelpListsEveryFlagWithItsBounds) {
+    ProgramRun run = Inkguard("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* text :
+         {"--headless", "--seconds S", "--frames N", "--screenshot FILE", "--scene NAME", "--stage N",
+          "--stroke STROKE", "--report json", "--dev", "--data-dir DIR", "--content-dir DIR", "0 to 3600",
+          "0 to 216000", "1 MiB", "10000 points", "Exit codes", "\"result\": \"Error\""})
+        EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
+}
+
+namespace {
+// A copy of the shipped content with some files replaced.
+class BrokenContent {
+public:
+    explicit BrokenContent(const std::vector<std::pair<std::string, std::string>>& files) {
+        std::filesystem::copy(INKGUARD_CONTENT_DIR, _dir.Path() / "content",
+                              std::filesystem::copy_options::recursive);
+        for (const auto& [name, text] : files)
+            WriteText(_dir / ("content/" + name), text);
+    }
+    std::string Path() const { return _dir / "content"; }
+    std::string DataDir() const { return _dir / "data"; }
+
+private:
+    TempDir _dir;
+};
+
+std::string StageList(const std::string& secondStage) {
+    return R"({"StageList": [{"GameType": "InGame", "StageFrameNo": 1, "PlayerType": 0, "LocationType": 0}, )" +
+           secondStage + "]}";
+}
+
+nlohmann::json LastLine(const std::string& output) {
+    std::string last;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) last = line;
+    return nlohmann::json::parse(last, nullptr, false);
+}
+} // namespace
+
+// What a script or CI sees of a stage run: idle and played stages exit 0, anything that could not
+// be loaded or played exits 1 with "result": "Error" and the reason.
+TEST(Program, ExitCodesAndReportsTellFailureFromPlay) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string args;
+        int exitCode;
+        const char* result;
+        const char* message; // part of the report's message; "" when there is none
+    } const cases[] = {
+        {"idle stage", {}, "--stage 2 --seconds 2", 0, "None", ""},
+        {"played stage",
+         {},
+         "--stage 3 --stroke @" INKGUARD_CONTENT_DIR "/Solutions/Stage3.json",
+         0,
+         "Clear",
+         ""},
+        {"stage template not JSON",
+         {{"Stage/Stage3.json", "{\"name\": "}},
+         "--stage 3",
+         1,
+         "Error",
+         "Stage/Stage3.json: not valid JSON"},
+        {"stage template with an unknown component",
+         {{"Stage/Stage3.json", R"({"name": "Stage", "components": [{"type": "NoSuchComponent"}]})"}},
+         "--stage 3",
+         1,
+         "Error",
+         "NoSuchComponent"},
+        {"stage scene broken",
+         {{"Scenes/InGame.json", "["}},
+         "--stage 3",
+         1,
+         "Error",
+         "scene 'InGame' failed to load: Scenes/InGame.json"},
+        {"stage scene missing", {}, "--scene NoSuchScene", 1, "Error", "scene 'NoSuchScene' does not exist"},
+        {"scene without a stage", {}, "--scene PlatformDemo", 1, "Error", "has no stage to play"},
+        {"stage number past the list",
+         {},
+         "--stage 999",
+         1,
+         "Error",
+         "stage 999 is not in the stage list (stages 1 to 8)"},
+        {"player type out of range",
+         {{"stage.json",
+           StageList(R"({"GameType": "InGame", "StageFrameNo": 2, "PlayerType": 99, "LocationType": 0})")}},
+         "--stage 2",
+         1,
+         "Error",
+         "stage 2 could not be prepared"},
+        {"stage frame near the integer limit",
+         {{"stage.json",
+           StageList(
+               R"({"GameType": "InGame", "StageFrameNo": 2147483647, "PlayerType": 0, "LocationType": 0})")}},
+         "--stage 2",
+         1,
+         "Error",
+         "Stage2147483647"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrokenContent content(c.files);
+        ProgramRun run = Inkguard("--headless --report json --content-dir " + content.Path() +
+                                  " --data-dir " + content.DataDir() + " " + c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        nlohmann::json report = LastLine(run.output);
+        ASSERT_TRUE(report.is_object()) << run.output;
+        EXPECT_EQ(report.value("result", ""), c.result) << run.output;
+        if (*c.message) {
+            EXPECT_NE(report.value("message", "").find(c.message), std::string::npos) << run.output;
+            // The release build keeps the reason in its log too.
+            std::ifstream log(content.DataDir() + "/inkguard.log");
+            std::string text((std::istreambuf_iterator<char>(log)), {});
+            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        } else {
+            EXPECT_FALSE(report.contains("message")) << run.output;
+        }
+    }
 }
 
 TEST(Program, WritesAScreenshotOfTheLastFrameHeadless) {
@@ -70,4 +266,22 @@ TEST(Program, AnInvisibleFallbackWindowIsRefused) {
     ProgramRun run = Inkguard("--frames 2", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY ");
     EXPECT_NE(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("no display available; run with --headless"), std::string::npos) << run.output;
+}
+
+// A store that cannot be used costs this run's progress, not the game: it plays on and the log file
+// in the data directory (kept without --dev) says why, once.
+TEST(Program, UnsavedProgressIsSaidOnceInTheLogFile) {
+    TempDir dir;
+    // A directory where the store's file belongs: nothing can open it, and nothing may move it.
+    std::filesystem::create_directories(dir / "data/prefs.sqlite3");
+    ProgramRun run = Inkguard("--headless --report json --data-dir " + (dir / "data") +
+                              " --stage 1 --stroke @" INKGUARD_CONTENT_DIR "/Solutions/Stage1.json");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(LastLine(run.output).value("result", ""), "Clear") << run.output;
+    std::ifstream log(dir / "data/inkguard.log");
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    size_t first = text.find("progress is not being saved");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("progress is not being saved", first + 1), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "data/prefs.sqlite3"));
 }

@@ -105,7 +105,7 @@ public:
 
 private:
     std::shared_ptr<AudioClip> Fail(std::string_view why) {
-        Debug::LogError("AudioClip: cannot load WAV '" + std::string(_name) + "': " + std::string(why));
+        Debug::ForceError("AudioClip: cannot load WAV '" + std::string(_name) + "': " + std::string(why));
         return nullptr;
     }
 
@@ -179,7 +179,7 @@ private:
     Resources::RegisterLoader<AudioClip>([](const std::string& path) -> std::shared_ptr<AudioClip> {
         const std::string file = Resources::ResolveFile(path.ends_with(".wav") ? path : path + ".wav");
         if (file.empty()) {
-            Debug::LogError("AudioClip '" + path + "': no such .wav file under the content directory");
+            Debug::ForceError("AudioClip '" + path + "': no such .wav file under the content directory");
             return nullptr;
         }
         return AudioClip::LoadWav(file);
@@ -196,17 +196,17 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int channels,
                                                   int sampleRate) {
     if (channels != 1 && channels != 2) {
-        Debug::LogError("AudioClip '" + name + "': " + std::to_string(channels) +
-                        " channels (mono or stereo only)");
+        Debug::ForceError("AudioClip '" + name + "': " + std::to_string(channels) +
+                          " channels (mono or stereo only)");
         return nullptr;
     }
     if (sampleRate <= 0 || sampleRate > kMaxSampleRate) {
-        Debug::LogError("AudioClip '" + name + "': sample rate " + std::to_string(sampleRate) +
-                        " out of range");
+        Debug::ForceError("AudioClip '" + name + "': sample rate " + std::to_string(sampleRate) +
+                          " out of range");
         return nullptr;
     }
     if (samples.size() % static_cast<std::size_t>(channels) != 0) {
-        Debug::LogError("AudioClip '" + name + "': sample count is not a whole number of frames");
+        Debug::ForceError("AudioClip '" + name + "': sample count is not a whole number of frames");
         return nullptr;
     }
     return std::shared_ptr<AudioClip>(
@@ -217,18 +217,18 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
-        Debug::LogError("AudioClip: cannot load WAV '" + path + "': " + ec.message());
+        Debug::ForceError("AudioClip: cannot load WAV '" + path + "': " + ec.message());
         return nullptr;
     }
     if (size > kMaxWavBytes) {
-        Debug::LogError("AudioClip: cannot load WAV '" + path + "': file is larger than " +
-                        std::to_string(kMaxWavBytes) + " bytes");
+        Debug::ForceError("AudioClip: cannot load WAV '" + path + "': file is larger than " +
+                          std::to_string(kMaxWavBytes) + " bytes");
         return nullptr;
     }
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        Debug::LogError("AudioClip: cannot load WAV '" + path + "': read failed");
+        Debug::ForceError("AudioClip: cannot load WAV '" + path + "': read failed");
         return nullptr;
     }
     return WavParser(path, bytes).Parse(std::filesystem::path(path).stem().string());
@@ -237,8 +237,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
 std::shared_ptr<AudioClip> AudioClip::LoadWavFromMemory(std::string name,
                                                         std::span<const std::uint8_t> bytes) {
     if (bytes.size() > kMaxWavBytes) {
-        Debug::LogError("AudioClip: cannot load WAV '" + name + "': larger than " +
-                        std::to_string(kMaxWavBytes) + " bytes");
+        Debug::ForceError("AudioClip: cannot load WAV '" + name + "': larger than " +
+                          std::to_string(kMaxWavBytes) + " bytes");
         return nullptr;
     }
     return WavParser(name, bytes).Parse(name);
@@ -273,7 +273,7 @@ bool AudioClip::SaveWav(const std::string& path) const {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out ||
         !out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        Debug::LogError("AudioClip '" + _name + "': cannot write WAV '" + path + "'");
+        Debug::ForceError("AudioClip '" + _name + "': cannot write WAV '" + path + "'");
         return false;
     }
     return true;

@@ -306,4 +306,47 @@ std::vector<std::shared_ptr<AudioClip>> GameSounds::Effects(int sampleRate) {
             Stab(sampleRate),  Explosion(sampleRate), Coin(sampleRate)};
 }
 
+std::shared_ptr<AudioClip> GameSounds::Buzz(int sampleRate) {
+    Synth s(sampleRate, 71);
+    // Whole cycles of every voice in 1 s so that the loop has no seam.
+    Buffer out;
+    for (float hz : {180.0f, 187.0f, 233.0f})
+        Synth::Mix(out, s.Tone(Wave::Saw, 1.0f, hz, 0.25f), 0);
+    s.Filter(out, Filter::BandPass, 900.0f, 900.0f, 1.2f);
+    return Finish(s, std::move(out), "Buzz", 0.5f);
+}
+
+std::shared_ptr<AudioClip> GameSounds::Flap(int sampleRate) {
+    Synth s(sampleRate, 73);
+    Buffer out;
+    for (int i = 0; i < 3; ++i)
+        Synth::Mix(out, NoiseHit(s, 0.07f, Filter::LowPass, 1400.0f, 300.0f, 0.7f), At(s, 0.13f * i));
+    return Finish(s, std::move(out), "Flap", 0.7f);
+}
+
+std::shared_ptr<AudioClip> GameSounds::CannonShot(int sampleRate) {
+    Synth s(sampleRate, 79);
+    Buffer out = s.Glide(Wave::Sine, 0.35f, 120.0f, 40.0f, 1.0f);
+    s.Shape(out, {0.002f, 0.33f, 0.0f, 0.02f});
+    Synth::Mix(out, NoiseHit(s, 0.25f, Filter::LowPass, 3000.0f, 200.0f, 0.8f), 0);
+    Synth::SoftClip(out, 1.5f);
+    return Finish(s, std::move(out), "CannonShot", 0.85f);
+}
+
+std::shared_ptr<AudioClip> GameSounds::Steps(int sampleRate) {
+    Synth s(sampleRate, 83);
+    Buffer out;
+    for (int i = 0; i < 2; ++i) {
+        Buffer thud = s.Glide(Wave::Sine, 0.09f, 110.0f, 60.0f, 0.8f);
+        s.Shape(thud, {0.002f, 0.08f, 0.0f, 0.01f});
+        Synth::Mix(thud, NoiseHit(s, 0.05f, Filter::LowPass, 700.0f, 300.0f, 0.4f), 0);
+        Synth::Mix(out, thud, At(s, 0.3f * i));
+    }
+    return Finish(s, std::move(out), "Steps", 0.75f);
+}
+
+std::vector<std::shared_ptr<AudioClip>> GameSounds::AttackerEffects(int sampleRate) {
+    return {Buzz(sampleRate), Flap(sampleRate), CannonShot(sampleRate), Steps(sampleRate)};
+}
+
 } // namespace Engine::Audio

@@ -23,6 +23,13 @@ public:
     // so the clip loops without a seam.
     static std::shared_ptr<AudioClip> Music(int sampleRate = kRate);
 
+    // The attackers' sounds, played by their own audio sources.
+    static std::shared_ptr<AudioClip> Buzz(int sampleRate = kRate);       // a swarm's drone, loops
+    static std::shared_ptr<AudioClip> Flap(int sampleRate = kRate);       // leathery wing beats
+    static std::shared_ptr<AudioClip> CannonShot(int sampleRate = kRate); // a short dull bang
+    static std::shared_ptr<AudioClip> Steps(int sampleRate = kRate);      // two heavy footsteps
+    static std::vector<std::shared_ptr<AudioClip>> AttackerEffects(int sampleRate = kRate);
+
     // The effects in the order of the game's effect indices: Clear, BoyDead, Eat, Stab, Explosion, Coin.
     static std::vector<std::shared_ptr<AudioClip>> Effects(int sampleRate = kRate);
 };

@@ -1,8 +1,9 @@
 #include "Engine/Audio/Synth.h"
 
+#include "Engine/Core/Assert.h"
+
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -71,7 +72,7 @@ template <class Level> void ApplyFall(float* samples, std::size_t count, float s
 
 Synth::Synth(int sampleRate, std::uint32_t seed)
     : _sampleRate(sampleRate), _state(seed ? seed : 0x9E3779B9u) {
-    assert(sampleRate > 0);
+    INKGUARD_ASSERT(sampleRate > 0, "a synth needs a positive sample rate");
 }
 
 std::size_t Synth::Frames(float seconds) const {
@@ -96,7 +97,7 @@ Synth::Buffer Synth::Tone(Waveform wave, float seconds, float hz, float amplitud
 }
 
 Synth::Buffer Synth::Glide(Waveform wave, float seconds, float startHz, float endHz, float amplitude) {
-    assert(startHz > 0.0f && endHz > 0.0f);
+    INKGUARD_REFUSE(startHz > 0.0f && endHz > 0.0f, "a glide needs positive frequencies", Buffer{});
     const std::size_t n = Frames(seconds);
     Buffer out(n);
     if (n == 0) return out;
@@ -236,7 +237,7 @@ void Synth::Mix(Buffer& target, const Buffer& source, std::size_t atFrame, float
         add(target.data() + atFrame, source.data(), source.size());
         return;
     }
-    assert(!target.empty());
+    INKGUARD_REFUSE(!target.empty(), "wrapped mixing needs a target to wrap around");
     const std::size_t n = target.size();
     std::size_t at = atFrame % n, done = 0;
     while (done < source.size()) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -20,6 +21,8 @@ struct ResourceState {
     std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
     std::unordered_map<const void*, std::string> paths;
+    // Assets whose loader failed: asked for again they stay empty without a second message.
+    std::set<std::pair<std::type_index, std::string>> failed;
     bool templateLoaderRegistered = false;
 };
 ResourceState& R() {
@@ -87,13 +90,17 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     std::string key(path);
     auto cached = r.cache.find({type, key});
     if (cached != r.cache.end()) return cached->second;
+    if (r.failed.count({type, key}) > 0) return nullptr;
     auto loader = r.loaders.find(type);
     if (loader == r.loaders.end()) {
         Debug::ForceError("No loader for the asset type of '" + key + "'");
         return nullptr;
     }
     std::shared_ptr<void> asset = loader->second(key);
-    if (!asset) return nullptr;
+    if (!asset) {
+        r.failed.insert({type, key});
+        return nullptr;
+    }
     r.cache[{type, key}] = asset;
     r.paths[asset.get()] = key;
     return asset;
@@ -105,6 +112,7 @@ void Resources::RegisterErased(std::type_index type, ErasedLoader loader) {
 
 void Resources::AddErased(std::type_index type, const std::string& path, std::shared_ptr<void> asset) {
     if (!asset) return;
+    R().failed.erase({type, path});
     R().paths[asset.get()] = path;
     R().cache[{type, path}] = std::move(asset);
 }
@@ -117,6 +125,7 @@ std::string Resources::PathOf(const void* asset) {
 void Resources::ClearCache() {
     R().cache.clear();
     R().paths.clear();
+    R().failed.clear();
 }
 
 namespace Detail {

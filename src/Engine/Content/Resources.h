@@ -16,8 +16,8 @@ std::shared_ptr<void> LoadAsset(std::type_index type, std::string_view path);
 }
 
 // Read-only game content under the content directory (Application::ContentPath()). Assets are
-// loaded once by path and shared; a missing or broken asset logs a line naming the file and yields
-// nullptr.
+// loaded once by path and shared; a missing or broken asset logs one error line (in every build)
+// naming its path and yields nullptr, then and on every later request.
 class Resources {
 public:
     // The text of <content>/<path> (tries the path as given, then with ".json" and ".txt").

@@ -29,6 +29,12 @@ public:
     // Installs a hook that receives every enabled line; returns the previous hook.
     static Sink SetSink(Sink sink);
     static void SetEchoToStderr(bool echo);
+
+    // Error lines (forced ones too) are also appended to this file, so that a player's build keeps
+    // a record of what went wrong. Opened on the first line; a file past 1 MiB is started afresh
+    // (the old one kept as FILE.old). An empty path stops it.
+    static void SetLogFile(std::string path);
+    static const std::string& LogFile();
 };
 
 } // namespace Engine

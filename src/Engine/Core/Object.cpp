@@ -1,6 +1,6 @@
 #include "Engine/Core/Object.h"
 
-#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/Detail/Lifetime.h"
 
 namespace Engine {
 
@@ -21,7 +21,7 @@ void Object::Destroy(Object* object) {
 void Object::Destroy(Object* object, float delay) {
     if (!object || object->_destroying) return;
     if (delay <= 0.0f) object->OnDestroyRequested();
-    Runtime::QueueDestroy(object, delay);
+    Lifetime::QueueDestroy(object, delay);
 }
 
 } // namespace Engine

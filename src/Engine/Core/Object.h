@@ -30,10 +30,15 @@ public:
     // Destroy after a delay in seconds of game time.
     static void Destroy(Object* object, float delay);
 
+    // Engine internals: the lifetime unit marks an object whose delayed destroy is due, or that an
+    // unload or a destroyed ancestor takes with it.
+    void MarkDestroying() {
+        OnDestroyRequested();
+        _destroying = true;
+    }
+
 protected:
     virtual void OnDestroyRequested() = 0;
-    friend class Runtime;
-    friend class SceneBuilder;
     bool _destroying = false;
 
 private:

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Engine/Core/Assert.h"
 #include "Engine/Core/Object.h"
 
-#include <cassert>
 #include <memory>
 #include <type_traits>
 
@@ -27,14 +27,14 @@ public:
         } else {
             // An interface: find the object behind it.
             const Object* object = dynamic_cast<const Object*>(ptr);
-            assert(object && "Ref<T> needs a target derived from Engine::Object");
+            INKGUARD_ASSERT(object, "Ref<T> needs a target derived from Engine::Object");
             if (object) _life = object->Life();
         }
     }
 
     T* Get() const { return IsAlive() ? _ptr : nullptr; }
     T* operator->() const {
-        assert(IsAlive() && "dereferencing a destroyed object");
+        INKGUARD_ASSERT(IsAlive(), "dereferencing a destroyed object");
         return _ptr;
     }
     T& operator*() const { return *operator->(); }

@@ -1,5 +1,6 @@
 #include "Engine/Device/Input.h"
 
+#include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
 
 #include <algorithm>
@@ -77,6 +78,13 @@ void Apply(const PendingEvent& e) {
         break;
     }
 }
+// After the platform has pumped its events into the queue.
+[[maybe_unused]] const bool g_hooked = [] {
+    Runtime::Hook(FrameStage::InputState) += [] { Input::BeginFrame(); };
+    Runtime::OnReset() += [] { Input::Reset(); };
+    return true;
+}();
+
 } // namespace
 
 int Input::TouchCount() {

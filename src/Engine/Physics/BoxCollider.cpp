@@ -11,11 +11,23 @@ BoxCollider::~BoxCollider() {
 }
 
 void BoxCollider::OnEnable() {
+    Collider::OnEnable();
     Physics::Register(this);
 }
 
 void BoxCollider::OnDisable() {
+    Collider::OnDisable();
     Physics::Unregister(this);
+}
+
+void BoxCollider::SetCenter(Vector3 center) {
+    _center = center;
+    MarkShapeDirty();
+}
+
+void BoxCollider::SetSize(Vector3 size) {
+    _size = size;
+    MarkShapeDirty();
 }
 
 void BoxCollider::Fields(FieldVisitor& visitor) {

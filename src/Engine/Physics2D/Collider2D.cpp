@@ -1,6 +1,7 @@
 #include "Engine/Physics2D/Collider2D.h"
 
 #include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Assert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Physics2D/Detail/PhysicsWorld2D.h"
 #include "Engine/Physics2D/PhysicsMaterial2D.h"
@@ -12,7 +13,6 @@
 #include <box2d/box2d.h>
 
 #include <array>
-#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -138,7 +138,7 @@ const PhysicsMaterial2D* Collider2D::EffectiveMaterial() const {
 }
 
 void Collider2D::Rebuild() {
-    assert(!PhysicsWorld2D::IsStepping());
+    INKGUARD_REFUSE(!PhysicsWorld2D::IsStepping(), "colliders cannot be rebuilt while the world steps");
     DestroyShapes();
     if (!_live || IsBeingDestroyed()) return;
 

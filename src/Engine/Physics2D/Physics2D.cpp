@@ -156,7 +156,6 @@ void Physics2D::SyncTransforms() {
 }
 
 void Physics2D::Simulate(float step) {
-    if (!(step > 0.0f) || !std::isfinite(step)) return;
     PhysicsWorld2D::Step(step);
 }
 

@@ -18,8 +18,6 @@ class Collider2D;
 class Physics2D {
 public:
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
-    static constexpr int kVelocityIterations = 8;
-    static constexpr int kPositionIterations = 3;
 
     static Vector2 Gravity();
     static void SetGravity(Vector2 gravity);

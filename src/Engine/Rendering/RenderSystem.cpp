@@ -8,6 +8,7 @@
 #include "Engine/Rendering/RenderContext.h"
 #include "Engine/Rendering/Renderer.h"
 #include "Engine/Scene/Detail/SceneManagerData.h"
+#include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
 

@@ -3,7 +3,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
-#include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/Component.h"
 
 #include <algorithm>
 #include <vector>
@@ -42,7 +42,7 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
 
 void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
     h.promise().wait = Routine::WaitKind::FixedStep;
-    h.promise().fixedStepsAtSuspend = Runtime::FixedStepCount();
+    h.promise().fixedStepsAtSuspend = Time::FixedStepCount();
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) {
@@ -58,7 +58,7 @@ void WaitWhile::await_suspend(Routine::Handle h) {
 namespace {
 struct Entry {
     std::uint64_t id;
-    const Behaviour* owner;
+    const Component* owner;
     std::shared_ptr<LifeToken> life;
     Routine::Handle handle;
     bool running = false;
@@ -76,6 +76,13 @@ RunnerState& R() {
     return state;
 }
 
+[[maybe_unused]] const bool g_hooked = [] {
+    Runtime::Hook(FrameStage::AfterFixedStep) += [] { RoutineRunner::Tick(true); };
+    Runtime::Hook(FrameStage::Routines) += [] { RoutineRunner::Tick(false); };
+    Runtime::OnReset() += [] { RoutineRunner::Reset(); };
+    return true;
+}();
+
 Routine::Handle Leaf(Routine::Handle h) {
     while (h.promise().child && !h.promise().child.done())
         h = h.promise().child;
@@ -92,7 +99,7 @@ bool IsReady(const Routine::promise_type& p, bool afterFixedStep) {
     case K::Realtime:
         return !afterFixedStep && Time::UnscaledTimeAsDouble() >= p.wakeTime - 1e-9;
     case K::FixedStep:
-        return afterFixedStep && Runtime::FixedStepCount() > p.fixedStepsAtSuspend;
+        return afterFixedStep && Time::FixedStepCount() > p.fixedStepsAtSuspend;
     case K::Until:
         return !afterFixedStep && (!p.until || p.until());
     case K::None:
@@ -161,7 +168,7 @@ void Compact() {
 }
 } // namespace
 
-RoutineHandle RoutineRunner::Start(Behaviour* owner, Routine routine) {
+RoutineHandle RoutineRunner::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     auto& r = R();
@@ -182,7 +189,7 @@ void RoutineRunner::Stop(RoutineHandle handle) {
     if (Entry* e = FindEntry(handle.id)) Finish(*e);
 }
 
-void RoutineRunner::StopAll(const Behaviour* owner) {
+void RoutineRunner::StopAll(const Component* owner) {
     if (!owner) return;
     for (auto& e : R().entries)
         if (e.owner == owner) Finish(e);

@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-class Behaviour;
+class Component;
 
 // Identifies a started routine so that it can be stopped; 0 means none.
 struct RoutineHandle {
@@ -120,13 +120,14 @@ struct WaitWhile {
     void await_resume() const noexcept {}
 };
 
-// Drives every started routine; owned by the frame loop.
+// Drives every started routine, from the frame loop's routine stages. A routine ends with its owner
+// (a behaviour): when it is destroyed, or stopped on the way out.
 class RoutineRunner {
 public:
-    static RoutineHandle Start(Behaviour* owner, Routine routine);
+    static RoutineHandle Start(Component* owner, Routine routine);
     static void Stop(RoutineHandle handle);
-    static void StopAll(const Behaviour* owner);
-    // Resumes the routines whose wait is over. Called once per frame and after each fixed step.
+    static void StopAll(const Component* owner);
+    // Resumes the routines whose wait is over: once per frame and after each fixed step.
     static void Tick(bool afterFixedStep);
     static std::size_t Count();
     static void Reset();

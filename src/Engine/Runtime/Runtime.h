@@ -7,18 +7,37 @@
 
 namespace Engine {
 
-class Behaviour;
-class Component;
-class Object;
-
 enum class ClockMode {
     Wall,     // the game: real time, frames paced to the target frame rate
     Simulated // tests and headless runs: each frame advances exactly 1/frame-rate, no sleeping
 };
 
-// The frame loop. One frame: input; pending scene loads; Start; fixed steps (FixedUpdate, physics,
-// contact callbacks); Start; Update; routines, timers, tweens, services; LateUpdate; destroys and
-// unloads; render; pacing.
+// The stages of a frame, in order, and two that are not: Reset runs ResetScenes, then Reset.
+// Each system hooks itself into its stage; the frame loop knows none of them.
+enum class FrameStage {
+    Input,          // platform events into input
+    InputState,     // the input state of this frame
+    SceneLoads,     // pending scene loads
+    Start,          // Start of new behaviours (before and after the fixed steps)
+    FixedUpdate,    // each fixed step: FixedUpdate
+    FixedStep,      // each fixed step: the physics step and its callbacks
+    AfterFixedStep, // each fixed step: what waits for the fixed step (routines)
+    Update,
+    Routines,
+    Timers,
+    Tweens,
+    Services, // web requests and platform services, after the posted functions
+    LateUpdate,
+    Destroys,     // pending destroys (runs again after the unloads)
+    SceneUnloads, // pending scene unloads
+    Render,       // after the frame's changes are done
+    FrameEnd,     // after render
+    ResetScenes,  // Reset: every scene and object
+    Reset,        // Reset: every system's state
+    Count
+};
+
+// The frame loop: the clock, the stages and frame pacing.
 class Runtime {
 public:
     static void SetClockMode(ClockMode mode);
@@ -31,12 +50,13 @@ public:
     // Runs until the predicate says stop or a quit is requested.
     static void Run(const std::function<bool()>& keepRunning);
 
-    // Hooks for the platform parts.
-    static Delegate<void()>& OnInput();     // start of frame: events into input
-    static Delegate<void()>& OnFixedStep(); // after FixedUpdate: the physics step and its callbacks
-    static Delegate<void()>& OnServices();  // after routines: web requests and platform services
-    static Delegate<void()>& OnRender();    // after the frame's changes are done
-    static Delegate<void()>& OnFrameEnd();  // after render
+    static Delegate<void()>& Hook(FrameStage stage);
+    static Delegate<void()>& OnInput() { return Hook(FrameStage::Input); }
+    static Delegate<void()>& OnFixedStep() { return Hook(FrameStage::FixedStep); }
+    static Delegate<void()>& OnServices() { return Hook(FrameStage::Services); }
+    static Delegate<void()>& OnRender() { return Hook(FrameStage::Render); }
+    static Delegate<void()>& OnFrameEnd() { return Hook(FrameStage::FrameEnd); }
+    static Delegate<void()>& OnReset() { return Hook(FrameStage::Reset); }
 
     // Runs fn on the main thread in the services stage of the next frame. Safe from any thread.
     static void Post(std::function<void()> fn);
@@ -46,18 +66,9 @@ public:
 
     static std::uint64_t FixedStepCount();
 
-    // Engine internals.
-    static void RegisterAwoken(Behaviour* behaviour);
-    static void Forget(Behaviour* behaviour);
-    static void QueueDestroy(Object* object, float delay);
-    static bool IsAwakeSuspended();
-    static void SuspendAwake(bool suspend);
-    static void Awaken(Component* component);
-
 private:
-    static void StartPending();
     static void FixedSteps();
-    static void ProcessDestroys();
+    static void RunPosted();
 };
 
 } // namespace Engine

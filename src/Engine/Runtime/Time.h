@@ -24,9 +24,30 @@ public:
     static float MaximumDeltaTime() { return _maxDelta; }
     static void SetMaximumDeltaTime(float v) { _maxDelta = v; }
     static bool InFixedStep() { return _inFixedStep; }
+    // Fixed steps run since start.
+    static std::uint64_t FixedStepCount() { return _fixedStepCount; }
+
+    // Advanced by the frame loop only.
+    static void BeginFrame(double delta) {
+        _delta = delta;
+        _unscaledTime += delta;
+        _gameTime += delta * _timeScale;
+        ++_frameCount;
+    }
+    static void BeginFixedStep() { _inFixedStep = true; }
+    static void EndFixedStep(float step) {
+        _fixedTime += step;
+        ++_fixedStepCount;
+    }
+    static void LeaveFixedStep() { _inFixedStep = false; }
+    static void Restart() {
+        _delta = _gameTime = _unscaledTime = _fixedTime = 0.0;
+        _frameCount = 0;
+        _fixedStepCount = 0;
+        _timeScale = 1.0f;
+    }
 
 private:
-    friend class Runtime;
     static inline double _delta = 0.0;
     static inline float _timeScale = 1.0f;
     static inline float _fixedDelta = 0.02f;
@@ -35,6 +56,7 @@ private:
     static inline double _unscaledTime = 0.0;
     static inline double _fixedTime = 0.0;
     static inline std::int64_t _frameCount = 0;
+    static inline std::uint64_t _fixedStepCount = 0;
     static inline bool _inFixedStep = false;
 };
 

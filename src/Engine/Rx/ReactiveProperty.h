@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Engine/Core/Assert.h"
 #include "Engine/Rx/Disposable.h"
 #include "Engine/Rx/Observable.h"
 #include "Engine/Rx/SubjectCore.h"
 
-#include <cassert>
 #include <memory>
 #include <utility>
 
@@ -35,7 +35,7 @@ public:
     ~ReactiveProperty() { Release(); }
 
     const T& Value() const {
-        assert(_core && "ReactiveProperty used after being moved from");
+        INKGUARD_ASSERT(_core, "ReactiveProperty used after being moved from");
         return *_core->Current();
     }
 

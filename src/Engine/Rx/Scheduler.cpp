@@ -1,6 +1,8 @@
 #include "Engine/Rx/Scheduler.h"
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Runtime/Time.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -59,6 +61,13 @@ void Cancel(std::uint32_t index, std::uint64_t seq) {
     FreeSlot(s, index);
     // `action` goes here, after the table is consistent: its captures may cancel other timers.
 }
+
+[[maybe_unused]] const bool g_hooked = [] {
+    Runtime::Hook(FrameStage::Timers) +=
+        [] { Scheduler::Tick(Time::DeltaTime(), Time::UnscaledDeltaTime()); };
+    Runtime::OnReset() += [] { Scheduler::Reset(); };
+    return true;
+}();
 
 } // namespace
 

@@ -1,13 +1,11 @@
 #include "Engine/Scene/Behaviour.h"
 
-#include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/SceneObject.h"
 
 namespace Engine {
 
 Behaviour::~Behaviour() {
     RoutineRunner::StopAll(this);
-    Runtime::Forget(this);
     for (auto& owned : _owned)
         if (owned) owned->Dispose();
 }
@@ -17,13 +15,38 @@ void Behaviour::SetEnabled(bool enabled) {
     _enabled = enabled;
     SceneObject* object = GetSceneObject();
     if (!IsAwoken() || !object || !object->ActiveInHierarchy()) return;
-    if (enabled && !_enabledCalled) {
-        _enabledCalled = true;
-        OnEnable();
-    } else if (!enabled && _enabledCalled) {
-        _enabledCalled = false;
-        OnDisable();
-    }
+    if (enabled)
+        RunEnable();
+    else
+        RunDisable();
+}
+
+void Behaviour::RunAwake() {
+    if (IsAwoken()) return;
+    MarkAwoken();
+    Awake();
+}
+
+void Behaviour::RunEnable() {
+    if (_enabledCalled) return;
+    _enabledCalled = true;
+    OnEnable();
+}
+
+void Behaviour::RunDisable() {
+    if (!_enabledCalled) return;
+    _enabledCalled = false;
+    OnDisable();
+}
+
+void Behaviour::RunStart() {
+    if (_started) return;
+    _started = true;
+    Start();
+}
+
+void Behaviour::RunDestroy() {
+    if (IsAwoken()) OnDestroy();
 }
 
 bool Behaviour::IsActiveAndEnabled() const {

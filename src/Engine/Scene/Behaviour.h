@@ -49,14 +49,19 @@ public:
     // Disposed when this behaviour is destroyed (subscriptions tied to its lifetime).
     void AddOwned(std::shared_ptr<IDisposable> owned);
 
+    // Engine internals: the steps of a life. Each keeps its callbacks paired (Awake and Start once,
+    // OnDisable only after OnEnable); the lifetime unit (Scene/Detail/Lifetime.h) says when.
+    void RunAwake();
+    void RunEnable();
+    void RunDisable();
+    void RunStart();
+    void RunDestroy();
+    bool HasStarted() const { return _started; }
+
 private:
-    friend class Runtime;
-    friend class SceneObject;
-    friend class SceneBuilder;
     bool _enabled = true;
     bool _started = false;
     bool _enabledCalled = false; // OnEnable ran without a matching OnDisable
-    int _updateSlot = -1;
     std::vector<std::shared_ptr<IDisposable>> _owned;
 };
 

@@ -1,8 +1,6 @@
 #include "Engine/Scene/Component.h"
 
-#include "Engine/Core/Debug.h"
 #include "Engine/Scene/SceneObject.h"
-#include "Engine/Scene/Transform.h"
 
 namespace Engine {
 

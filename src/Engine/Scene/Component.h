@@ -29,18 +29,18 @@ public:
     // The serialised fields of the component, visited by the loader (and by tools).
     virtual void Fields(FieldVisitor& visitor) {}
 
+    // Engine internals: set by the scene object that takes the component and by the lifetime unit
+    // (Scene/Detail/Lifetime.h) when it has awoken.
+    void AttachTo(SceneObject* owner) { _sceneObject = owner; }
+    bool IsAwoken() const { return _awoken; }
+    void MarkAwoken() { _awoken = true; }
+
 protected:
     void OnDestroyRequested() override;
 
 private:
-    friend class SceneObject;
-    friend class Runtime;
-    friend class SceneBuilder;
     SceneObject* _sceneObject = nullptr;
     bool _awoken = false;
-
-protected:
-    bool IsAwoken() const { return _awoken; }
 };
 
 } // namespace Engine

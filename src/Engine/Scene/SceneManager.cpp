@@ -4,7 +4,9 @@
 #include "Engine/Content/Resources.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/Detail/Lifetime.h"
 #include "Engine/Scene/Detail/SceneManagerData.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <algorithm>
 
@@ -25,14 +27,94 @@ void AsyncOperation::Finish(std::string error) {
     _completed.Clear();
 }
 
-SceneManager::Data& SceneManager::State() {
-    static Data data;
+SceneManagerData& SceneManagerData::Get() {
+    static SceneManagerData data;
     return data;
 }
 
+SceneManager::Data& SceneManager::State() {
+    return SceneManagerData::Get();
+}
+
+SceneManager::Data::SceneEntry* SceneManager::Data::Find(int handle) {
+    if (handle == 0) return nullptr;
+    if (kept && kept->handle == handle) return kept.get();
+    for (auto& s : scenes)
+        if (s->handle == handle) return s.get();
+    return nullptr;
+}
+
+SceneManager::Data::SceneEntry& SceneManager::Data::NewScene(std::string name, std::string path) {
+    auto entry = std::make_unique<SceneEntry>();
+    entry->handle = nextHandle++;
+    entry->name = std::move(name);
+    entry->path = std::move(path);
+    scenes.push_back(std::move(entry));
+    return *scenes.back();
+}
+
+SceneManager::Data::SceneEntry& SceneManager::Data::EnsureDefaultScene() {
+    for (auto& s : scenes)
+        if (s->loaded && !s->unloading) {
+            if (activeHandle == 0) activeHandle = s->handle;
+            return *s;
+        }
+    SceneEntry& entry = NewScene("Untitled", "");
+    entry.loaded = true;
+    activeHandle = entry.handle;
+    return entry;
+}
+
+SceneManager::Data::SceneEntry& SceneManager::Data::Kept() {
+    if (!kept) {
+        kept = std::make_unique<SceneEntry>();
+        kept->handle = nextHandle++;
+        kept->name = "DontDestroyOnLoad";
+        kept->loaded = true;
+    }
+    return *kept;
+}
+
+namespace {
+struct PendingLoad {
+    std::string name;
+    LoadSceneMode mode;
+    std::shared_ptr<AsyncOperation> op;
+};
+struct PendingUnload {
+    int handle;
+    std::shared_ptr<AsyncOperation> op;
+};
+
+// What the scene manager keeps beside the scenes themselves.
+struct Queues {
+    std::vector<PendingLoad> pendingLoads;
+    std::vector<PendingUnload> pendingUnloads;
+    Delegate<void(Scene, LoadSceneMode)> loaded;
+    Delegate<void(Scene)> unloaded;
+    Delegate<void(Scene, Scene)> activeChanged;
+};
+
+Queues& Q() {
+    static Queues queues;
+    return queues;
+}
+
+[[maybe_unused]] const bool g_hooked = [] {
+    Runtime::Hook(FrameStage::SceneLoads) += [] { SceneManager::ProcessPendingLoads(); };
+    Runtime::Hook(FrameStage::SceneUnloads) += [] { SceneManager::ProcessPendingUnloads(); };
+    Runtime::Hook(FrameStage::ResetScenes) += [] { SceneManager::Reset(); };
+    return true;
+}();
+
+bool Holds(const std::vector<std::unique_ptr<SceneObject>>& roots, const SceneObject* object) {
+    return std::any_of(roots.begin(), roots.end(), [&](auto& p) { return p.get() == object; });
+}
+} // namespace
+
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
-    State().pendingLoads.push_back({std::string(name), mode, op});
+    Q().pendingLoads.push_back({std::string(name), mode, op});
     return op;
 }
 
@@ -45,8 +127,8 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
         return op;
     }
     entry->unloading = true;
-    op->_scene = scene;
-    data.pendingUnloads.push_back({entry->handle, op});
+    op->SetScene(scene);
+    Q().pendingUnloads.push_back({entry->handle, op});
     return op;
 }
 
@@ -71,7 +153,7 @@ bool SceneManager::SetActiveScene(Scene scene) {
     if (!entry || entry == data.kept.get() || !entry->loaded || entry->unloading) return false;
     Scene previous(data.activeHandle);
     data.activeHandle = entry->handle;
-    if (previous != scene) data.activeChanged.Invoke(previous, scene);
+    if (previous != scene) Q().activeChanged.Invoke(previous, scene);
     return true;
 }
 
@@ -106,18 +188,18 @@ void SceneManager::DontDestroyOnLoad(SceneObject* object) {
     while (object->Parent())
         object = object->Parent();
     auto& kept = State().Kept();
-    if (object->_sceneHandle == kept.handle) return;
+    if (object->GetScene().Handle() == kept.handle) return;
     object->Reparent(nullptr, kept.handle);
 }
 
 Delegate<void(Scene, LoadSceneMode)>& SceneManager::SceneLoaded() {
-    return State().loaded;
+    return Q().loaded;
 }
 Delegate<void(Scene)>& SceneManager::SceneUnloaded() {
-    return State().unloaded;
+    return Q().unloaded;
 }
 Delegate<void(Scene, Scene)>& SceneManager::ActiveSceneChanged() {
-    return State().activeChanged;
+    return Q().activeChanged;
 }
 
 std::vector<Scene> SceneManager::AllScenesForSearch() {
@@ -137,14 +219,8 @@ void UnloadNow(SceneManager::Data& data, int handle) {
     // Roots may be added or removed by OnDestroy callbacks; take them one at a time.
     while (!(*it)->roots.empty()) {
         SceneObject* root = (*it)->roots.front().get();
-        SceneBuilder::TearDown(root);
-        auto& roots = (*it)->roots;
-        auto r = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == root; });
-        if (r != roots.end()) {
-            std::unique_ptr<SceneObject> owned = std::move(*r);
-            roots.erase(r);
-            owned.reset();
-        }
+        Lifetime::TearDown(root);
+        if (Holds((*it)->roots, root)) Lifetime::Free(root);
         it = std::find_if(data.scenes.begin(), data.scenes.end(),
                           [&](auto& s) { return s->handle == handle; });
         if (it == data.scenes.end()) return;
@@ -158,15 +234,15 @@ void UnloadNow(SceneManager::Data& data, int handle) {
                 break;
             }
     }
-    data.unloaded.Invoke(Scene(handle));
+    Q().unloaded.Invoke(Scene(handle));
 }
 } // namespace
 
 void SceneManager::ProcessPendingLoads() {
     auto& data = State();
-    if (data.pendingLoads.empty()) return;
-    auto loads = std::move(data.pendingLoads);
-    data.pendingLoads.clear();
+    if (Q().pendingLoads.empty()) return;
+    auto loads = std::move(Q().pendingLoads);
+    Q().pendingLoads.clear();
     for (auto& load : loads) {
         std::string path = "Scenes/" + load.name + ".json";
         auto text = Resources::LoadText(path);
@@ -198,19 +274,19 @@ void SceneManager::ProcessPendingLoads() {
         Data::SceneEntry* built = data.Find(handle);
         built->loaded = true;
         if (load.mode == LoadSceneMode::Single || data.activeHandle == 0) data.activeHandle = handle;
-        SceneBuilder::ActivateScene(handle);
+        Lifetime::ActivateScene(handle);
         data.loadingHandle = previousLoading;
-        load.op->_scene = Scene(handle);
-        data.loaded.Invoke(Scene(handle), load.mode);
+        load.op->SetScene(Scene(handle));
+        Q().loaded.Invoke(Scene(handle), load.mode);
         load.op->Finish();
     }
 }
 
 void SceneManager::ProcessPendingUnloads() {
     auto& data = State();
-    if (data.pendingUnloads.empty()) return;
-    auto unloads = std::move(data.pendingUnloads);
-    data.pendingUnloads.clear();
+    if (Q().pendingUnloads.empty()) return;
+    auto unloads = std::move(Q().pendingUnloads);
+    Q().pendingUnloads.clear();
     for (auto& u : unloads) {
         UnloadNow(data, u.handle);
         u.op->Finish();
@@ -220,11 +296,11 @@ void SceneManager::ProcessPendingUnloads() {
 void SceneManager::Reset() {
     auto& data = State();
     // Handlers belong to whoever ran before the reset; they must not see the teardown.
-    data.loaded.Clear();
-    data.unloaded.Clear();
-    data.activeChanged.Clear();
-    data.pendingLoads.clear();
-    data.pendingUnloads.clear();
+    Q().loaded.Clear();
+    Q().unloaded.Clear();
+    Q().activeChanged.Clear();
+    Q().pendingLoads.clear();
+    Q().pendingUnloads.clear();
     std::vector<int> handles;
     for (auto& s : data.scenes)
         handles.push_back(s->handle);
@@ -233,9 +309,8 @@ void SceneManager::Reset() {
     if (data.kept) {
         while (!data.kept->roots.empty()) {
             SceneObject* root = data.kept->roots.front().get();
-            SceneBuilder::TearDown(root);
-            if (!data.kept->roots.empty() && data.kept->roots.front().get() == root)
-                data.kept->roots.erase(data.kept->roots.begin());
+            Lifetime::TearDown(root);
+            if (Holds(data.kept->roots, root)) Lifetime::Free(root);
         }
         data.kept.reset();
     }

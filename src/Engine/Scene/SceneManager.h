@@ -11,6 +11,7 @@
 namespace Engine {
 
 class SceneObject;
+struct SceneManagerData;
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -24,9 +25,11 @@ public:
     // Runs when the operation finishes (at once if it already has).
     void OnCompleted(std::function<void(AsyncOperation&)> callback);
 
-private:
-    friend class SceneManager;
+    // Engine internals: the scene manager reports through these.
+    void SetScene(Scene scene) { _scene = scene; }
     void Finish(std::string error = {});
+
+private:
     bool _done = false;
     std::string _error;
     Scene _scene;
@@ -66,12 +69,10 @@ public:
     // Every loaded scene's roots, in scene order, the kept objects last.
     static std::vector<Scene> AllScenesForSearch();
 
-    // Engine internals (SceneManagerData.h).
-    struct Data;
+    // Engine internals (Detail/SceneManagerData.h).
+    using Data = SceneManagerData;
     static Data& State();
-
-private:
-    friend class Runtime;
+    // The frame loop's scene stages (hooked in SceneManager.cpp) and its reset.
     static void ProcessPendingLoads();
     static void ProcessPendingUnloads();
     static void Reset();

@@ -1,10 +1,7 @@
 #include "Engine/Scene/SceneObject.h"
 
-#include "Engine/Core/Debug.h"
-#include "Engine/Runtime/Runtime.h"
-#include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/Detail/Lifetime.h"
 #include "Engine/Scene/Detail/SceneManagerData.h"
-#include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Transform.h"
 
 #include <algorithm>
@@ -12,8 +9,8 @@
 namespace Engine {
 
 SceneObject* SceneObject::Create(std::string name, Scene scene) {
-    auto& data = SceneManager::State();
-    SceneManager::Data::SceneEntry* entry = data.Find(scene.Handle());
+    auto& data = SceneManagerData::Get();
+    SceneManagerData::SceneEntry* entry = data.Find(scene.Handle());
     if (!entry || entry->unloading) entry = data.Find(data.loadingHandle);
     if (!entry || entry->unloading) entry = data.Find(data.activeHandle);
     if (!entry) entry = &data.EnsureDefaultScene();
@@ -54,18 +51,31 @@ void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
+    OnActiveChanged(wasActive);
+}
+
+void SceneObject::OnActiveChanged(bool wasActive) {
     bool nowActive = ActiveInHierarchy();
-    if (wasActive && !nowActive) DeactivateTree();
-    if (!wasActive && nowActive) ActivateTree(false);
+    if (wasActive && !nowActive) Lifetime::Deactivate(this);
+    if (!wasActive && nowActive) Lifetime::Activate(this);
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     if (!component) return nullptr;
     Component* raw = component.get();
-    raw->_sceneObject = this;
+    raw->AttachTo(this);
     _components.push_back(std::move(component));
-    if (!Runtime::IsAwakeSuspended() && ActiveInHierarchy() && !IsDestroying()) Runtime::Awaken(raw);
+    if (ActiveInHierarchy() && !IsDestroying()) Lifetime::Awaken(raw);
     return raw;
+}
+
+std::unique_ptr<Component> SceneObject::ReleaseComponent(Component* component) {
+    auto it =
+        std::find_if(_components.begin(), _components.end(), [&](auto& p) { return p.get() == component; });
+    if (it == _components.end()) return nullptr;
+    std::unique_ptr<Component> owned = std::move(*it);
+    _components.erase(it);
+    return owned;
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {
@@ -98,7 +108,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
     std::vector<std::unique_ptr<SceneObject>>* list = nullptr;
     if (_parent) {
         list = &_parent->_children;
-    } else if (auto* entry = SceneManager::State().Find(_sceneHandle)) {
+    } else if (auto* entry = SceneManagerData::Get().Find(_sceneHandle)) {
         list = &entry->roots;
     }
     if (!list) return nullptr;
@@ -118,8 +128,8 @@ void SceneObject::Reparent(SceneObject* newParent, int sceneHandle, int index) {
         list = &newParent->_children;
         sceneHandle = newParent->_sceneHandle;
     } else {
-        auto* entry = SceneManager::State().Find(sceneHandle);
-        if (!entry) entry = &SceneManager::State().EnsureDefaultScene();
+        auto* entry = SceneManagerData::Get().Find(sceneHandle);
+        if (!entry) entry = &SceneManagerData::Get().EnsureDefaultScene();
         sceneHandle = entry->handle;
         list = &entry->roots;
     }
@@ -135,37 +145,6 @@ void SceneObject::SetSceneRecursive(int sceneHandle) {
     _sceneHandle = sceneHandle;
     for (auto& child : _children)
         child->SetSceneRecursive(sceneHandle);
-}
-
-void SceneObject::ActivateTree(bool) {
-    if (Runtime::IsAwakeSuspended()) return;
-    // Callbacks may add components or children, or deactivate us: index loops, checks each step.
-    for (size_t i = 0; i < _components.size(); ++i) {
-        if (!ActiveInHierarchy()) return;
-        Component* c = _components[i].get();
-        if (!c->IsDestroying()) Runtime::Awaken(c);
-    }
-    for (size_t i = 0; i < _children.size(); ++i) {
-        if (!ActiveInHierarchy()) return;
-        SceneObject* child = _children[i].get();
-        if (child->_activeSelf) child->ActivateTree(false);
-    }
-}
-
-void SceneObject::DeactivateTree() {
-    for (size_t i = 0; i < _components.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(_components[i].get());
-        if (!b) continue;
-        RoutineRunner::StopAll(b);
-        if (b->_enabledCalled) {
-            b->_enabledCalled = false;
-            b->OnDisable();
-        }
-    }
-    for (size_t i = 0; i < _children.size(); ++i) {
-        SceneObject* child = _children[i].get();
-        if (child->_activeSelf) child->DeactivateTree();
-    }
 }
 
 } // namespace Engine

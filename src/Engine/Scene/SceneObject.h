@@ -82,13 +82,17 @@ public:
     // Looks up a descendant by slash path relative to this object; nullptr when absent.
     SceneObject* FindChild(std::string_view path) const;
 
-private:
-    friend class Transform;
-    friend class SceneManager;
-    friend class Runtime;
-    friend class Component;
-    friend class SceneBuilder;
+    // Engine internals: hierarchy moves (Transform, SceneManager) and freeing (the lifetime unit).
+    // Moves ownership under a new parent (nullptr: the root list of the scene with `sceneHandle`).
+    void Reparent(SceneObject* newParent, int sceneHandle, int index = -1);
+    // Runs Awake/OnEnable or OnDisable for what a change of the hierarchy activated or deactivated.
+    void OnActiveChanged(bool wasActive);
+    // Takes this object out of its parent or scene; the caller owns it.
+    std::unique_ptr<SceneObject> Detach();
+    // Takes a component off this object; the caller owns it (nullptr when it is not here).
+    std::unique_ptr<Component> ReleaseComponent(Component* component);
 
+private:
     SceneObject() = default;
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
@@ -99,11 +103,6 @@ private:
     }
 
     void OnDestroyRequested() override;
-    // Moves ownership under a new parent (nullptr: the root list of `scene`).
-    void Reparent(SceneObject* newParent, int sceneHandle, int index = -1);
-    std::unique_ptr<SceneObject> Detach();
-    void ActivateTree(bool wasActive); // runs Awake/OnEnable for what became active
-    void DeactivateTree();             // runs OnDisable for what became inactive
     void SetSceneRecursive(int sceneHandle);
 
     std::string _name;

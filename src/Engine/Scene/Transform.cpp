@@ -90,8 +90,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quaternion worldRot = Rotation();
     Vector3 worldScale = LossyScale();
     bool wasActive = object->ActiveInHierarchy();
-    int sceneHandle = newParent ? newParent->_sceneHandle : object->_sceneHandle;
-    object->Reparent(newParent, sceneHandle);
+    Scene scene = newParent ? newParent->GetScene() : object->GetScene();
+    object->Reparent(newParent, scene.Handle());
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -101,9 +101,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         MarkChanged();
     }
-    bool nowActive = object->ActiveInHierarchy();
-    if (wasActive && !nowActive) object->DeactivateTree();
-    if (!wasActive && nowActive) object->ActivateTree(false);
+    object->OnActiveChanged(wasActive);
 }
 
 int Transform::ChildCount() const {
@@ -140,13 +138,13 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     SceneObject* object = GetSceneObject();
     if (!object) return;
-    object->Reparent(object->Parent(), object->_sceneHandle, std::max(index, 0));
+    object->Reparent(object->Parent(), object->GetScene().Handle(), std::max(index, 0));
 }
 
 void Transform::SetAsLastSibling() {
     SceneObject* object = GetSceneObject();
     if (!object) return;
-    object->Reparent(object->Parent(), object->_sceneHandle, -1);
+    object->Reparent(object->Parent(), object->GetScene().Handle(), -1);
 }
 
 bool Transform::IsChildOf(const Transform* parent) const {

@@ -5,12 +5,18 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
+#include <unistd.h>
 #include <variant>
 
 namespace Engine {
@@ -43,6 +49,43 @@ struct ResetOnExit {
     }
 };
 
+// Only these prove the file itself is bad; everything else (locks, permissions, a full disk, I/O
+// errors) says nothing about the data and must never cost the player the file.
+bool ProvesDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Why changes are not reaching the file, in the player's terms.
+std::string Reason(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "another process holds its lock";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return "it is read-only";
+    case SQLITE_FULL:
+        return "the disk is full";
+    case SQLITE_CANTOPEN:
+        return "it cannot be opened";
+    case SQLITE_IOERR:
+        return "the disk reported an I/O error";
+    default:
+        return sqlite3_errstr(rc);
+    }
+}
+
+// A rename that fails (EEXIST) rather than replace an existing file; 0 or the errno.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // File systems without RENAME_NOREPLACE: a hard link cannot replace either.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
 class Store {
 public:
     ~Store() { CloseFile(); }
@@ -50,39 +93,42 @@ public:
     bool Open(const std::string& path) {
         Close();
         _opened = true;
-        std::string error = OpenFile(path);
-        if (error.empty()) return true;
-        Fault("cannot use " + path + ": " + error);
-        std::error_code ec;
-        if (fs::is_regular_file(path, ec) && MoveAside(path)) {
-            Fault("moved it to " + path + ".corrupt; starting with an empty store");
-            error = OpenFile(path);
-            if (error.empty()) return true;
-            Fault("cannot create " + path + ": " + error);
+        _path = path;
+        int rc = OpenFile(path);
+        if (rc == SQLITE_OK) return !_readOnly;
+        if (ProvesDamage(rc)) {
+            Fault("cannot use " + path + ": " + _openError);
+            if (std::string aside = MoveAside(path); !aside.empty()) {
+                Fault("moved it to " + aside + "; starting with an empty store");
+                rc = OpenFile(path);
+                if (rc == SQLITE_OK) return !_readOnly;
+            }
         }
-        Fault("values are kept in memory for this session only");
+        NotSaving(rc, _openError);
         return false;
     }
 
     void Close() {
         if (!_opened) return;
         Save();
-        if (!_memory.empty())
-            Fault("dropping " + std::to_string(_memory.size()) + " value(s) that never reached the file");
+        if (!_memory.empty() || _clearPending)
+            Fault("dropping " + std::to_string(_memory.size()) + " change(s) that never reached " + _path);
         _memory.clear();
+        _clearPending = false;
+        _reported.clear();
         CloseFile();
         _opened = false;
     }
 
     bool IsPersistent() {
         EnsureOpen();
-        return _db != nullptr;
+        return _db != nullptr && !_readOnly;
     }
 
     std::optional<Value> Read(std::string_view key) {
         EnsureOpen();
         if (auto it = _memory.find(key); it != _memory.end()) return it->second;
-        if (_db == nullptr) return std::nullopt;
+        if (_db == nullptr || _select == nullptr || _clearPending) return std::nullopt;
         ResetOnExit reset{_select};
         BindText(_select, 1, key);
         int rc = sqlite3_step(_select);
@@ -94,41 +140,31 @@ public:
         return Decode(key, _select);
     }
 
-    void Write(std::string_view key, const Value& value) {
+    bool Write(std::string_view key, std::optional<Value> value) {
         EnsureOpen();
-        auto it = _memory.find(key);
-        if (_db != nullptr && Persist(key, value)) {
-            if (it != _memory.end()) _memory.erase(it);
-            return;
+        // After a failed delete-all nothing may reach the file before it, or the retry would wipe it.
+        if (CanWrite() && !_clearPending && Persist(key, value)) {
+            if (auto it = _memory.find(key); it != _memory.end()) _memory.erase(it);
+            return true;
         }
-        if (it != _memory.end())
-            it->second = value;
-        else
-            _memory.emplace(std::string(key), value);
+        _memory.insert_or_assign(std::string(key), std::move(value));
+        return false;
     }
 
-    void Delete(std::string_view key) {
-        EnsureOpen();
-        if (auto it = _memory.find(key); it != _memory.end()) _memory.erase(it);
-        if (_db == nullptr) return;
-        ResetOnExit reset{_delete};
-        BindText(_delete, 1, key);
-        if (sqlite3_step(_delete) != SQLITE_DONE)
-            Fault("deleting \"" + std::string(key) + "\" failed: " + sqlite3_errmsg(_db));
-    }
-
-    void DeleteAll() {
+    bool DeleteAll() {
         EnsureOpen();
         _memory.clear();
-        if (_db == nullptr) return;
-        ResetOnExit reset{_deleteAll};
-        if (sqlite3_step(_deleteAll) != SQLITE_DONE)
-            Fault(std::string("deleting all failed: ") + sqlite3_errmsg(_db));
+        _clearPending = true;
+        return Save();
     }
 
-    void Save() {
+    bool Save() {
         EnsureOpen();
-        if (_db == nullptr) return;
+        if (!CanWrite()) return _memory.empty() && !_clearPending;
+        if (_clearPending) {
+            if (!Run(_deleteAll, "deleting all")) return false;
+            _clearPending = false;
+        }
         for (auto it = _memory.begin(); it != _memory.end();) {
             if (Persist(it->first, it->second))
                 it = _memory.erase(it);
@@ -136,6 +172,7 @@ public:
                 ++it;
         }
         sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return _memory.empty();
     }
 
 private:
@@ -143,57 +180,84 @@ private:
         if (!_opened) Open(PlayerPrefs::DefaultPath());
     }
 
-    // Empty on success, else what went wrong; on failure nothing stays open.
-    std::string OpenFile(const std::string& path) {
-        int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        std::string error;
-        if (rc != SQLITE_OK) {
-            error = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
-        } else if (sqlite3_db_readonly(_db, "main") == 1) {
-            error = "the file is read-only";
-        } else {
-            error = Prepare();
-        }
-        if (!error.empty()) CloseFile();
-        return error;
+    bool CanWrite() const { return _db != nullptr && !_readOnly; }
+
+    // Says once per cause why changes stay in memory.
+    void NotSaving(int rc, const std::string& detail) {
+        if (!_reported.insert(rc & 0xff).second) return;
+        Fault("progress is not being saved: " + _path + ": " + Reason(rc) + " (" + detail +
+              "); changes are kept in memory " +
+              (CanWrite() ? "and retried on every save" : "for this session"));
     }
 
-    std::string Prepare() {
-        sqlite3_busy_timeout(_db, 5000);
+    // SQLITE_OK, or the code of the first failure (its message in _openError); on failure nothing
+    // stays open.
+    int OpenFile(const std::string& path) {
+        _openError.clear();
+        _damage.clear();
+        _readOnly = false;
+        int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(_db, 1);
+            sqlite3_busy_timeout(_db, PlayerPrefs::kBusyTimeoutMs);
+            _readOnly = sqlite3_db_readonly(_db, "main") == 1;
+            rc = Prepare();
+        }
+        if (rc != SQLITE_OK) {
+            _openError = !_damage.empty() ? _damage : _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
+            CloseFile();
+        } else if (_readOnly) {
+            NotSaving(SQLITE_READONLY, "opened for reading only");
+        }
+        return rc;
+    }
+
+    int Prepare() {
         std::string answer;
         // The first statement reads the header, so a file that is no database fails here.
-        if (!Query("PRAGMA journal_mode=WAL", answer)) return sqlite3_errmsg(_db);
-        if (answer != "wal")
-            Debug::LogWarning("PlayerPrefs: WAL is unavailable, using journal mode " + answer);
-        if (!Query("PRAGMA synchronous=FULL", answer)) return sqlite3_errmsg(_db);
-        if (!Query("PRAGMA quick_check", answer)) return sqlite3_errmsg(_db);
-        if (answer != "ok") return "damaged: " + answer;
-        if (!Query(
-                "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
-                answer))
-            return sqlite3_errmsg(_db);
+        int rc = Query("PRAGMA integrity_check", answer);
+        if (rc != SQLITE_OK) return rc;
+        if (answer != "ok") {
+            _damage = "damaged: " + answer;
+            return SQLITE_CORRUPT;
+        }
+        if (!_readOnly) {
+            if ((rc = Query("PRAGMA journal_mode=WAL", answer)) != SQLITE_OK) return rc;
+            if (answer != "wal")
+                Debug::LogWarning("PlayerPrefs: WAL is unavailable, using journal mode " + answer);
+            if ((rc = Query("PRAGMA synchronous=FULL", answer)) != SQLITE_OK) return rc;
+            rc = Query("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                       "value)",
+                       answer);
+            if (rc != SQLITE_OK) return rc;
+        }
         struct {
             sqlite3_stmt** slot;
             const char* sql;
+            bool writes;
         } statements[] = {
-            {&_select, "SELECT type, value FROM prefs WHERE key = ?1"},
-            {&_upsert, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"},
-            {&_delete, "DELETE FROM prefs WHERE key = ?1"},
-            {&_deleteAll, "DELETE FROM prefs"},
+            {&_select, "SELECT type, value FROM prefs WHERE key = ?1", false},
+            {&_upsert, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", true},
+            {&_delete, "DELETE FROM prefs WHERE key = ?1", true},
+            {&_deleteAll, "DELETE FROM prefs", true},
         };
         for (auto& s : statements) {
-            if (sqlite3_prepare_v3(_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) != SQLITE_OK)
-                return sqlite3_errmsg(_db);
+            if (_readOnly && s.writes) continue;
+            rc = sqlite3_prepare_v3(_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr);
+            // A read-only file that never got the table is simply empty.
+            if (rc != SQLITE_OK && _readOnly) return SQLITE_OK;
+            if (rc != SQLITE_OK) return rc;
         }
-        return {};
+        return SQLITE_OK;
     }
 
-    // Runs one statement; `firstValue` gets the first column of the first row, if any.
-    bool Query(const char* sql, std::string& firstValue) {
+    // Runs one statement to its end; `firstValue` gets the first column of the first row, if any.
+    int Query(const char* sql, std::string& firstValue) {
         firstValue.clear();
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(_db, sql, -1, &statement, nullptr) != SQLITE_OK) return false;
-        int rc = sqlite3_step(statement);
+        int rc = sqlite3_prepare_v2(_db, sql, -1, &statement, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        rc = sqlite3_step(statement);
         if (rc == SQLITE_ROW) {
             const unsigned char* text = sqlite3_column_text(statement, 0);
             if (text != nullptr) firstValue = reinterpret_cast<const char*>(text);
@@ -201,7 +265,7 @@ private:
                 rc = sqlite3_step(statement);
         }
         sqlite3_finalize(statement);
-        return rc == SQLITE_DONE;
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
     void CloseFile() {
@@ -214,45 +278,71 @@ private:
     }
 
     // Renames the file (and its write-ahead log, which would otherwise be replayed into the new
-    // store) out of the way.
-    static bool MoveAside(const std::string& path) {
-        std::error_code ec;
-        fs::rename(path, path + ".corrupt", ec);
-        if (ec) {
-            Fault("cannot move " + path + " aside: " + ec.message());
-            return false;
-        }
-        std::string wal = path + "-wal";
-        if (fs::exists(wal, ec)) {
-            fs::rename(wal, path + ".corrupt-wal", ec);
-            if (ec) fs::remove(wal, ec);
-            if (ec) {
-                Fault("cannot move " + wal + " aside: " + ec.message());
-                return false;
+    // store) to the first free numbered name; returns that name, or empty when it could not move.
+    static std::string MoveAside(const std::string& path) {
+        for (int n = 1; n < 1000; ++n) {
+            std::string aside = path + ".corrupt." + std::to_string(n);
+            std::error_code ec;
+            if (fs::exists(aside, ec) || fs::exists(aside + "-wal", ec)) continue;
+            if (int error = RenameNoReplace(path, aside); error != 0) {
+                if (error == EEXIST) continue;
+                Fault("cannot move " + path + " aside: " + std::strerror(error));
+                return {};
             }
+            std::string wal = path + "-wal";
+            if (fs::exists(wal, ec) && RenameNoReplace(wal, aside + "-wal") != 0) {
+                fs::remove(wal, ec);
+                if (ec) Fault("cannot move " + wal + " aside: " + ec.message());
+            }
+            fs::remove(path + "-shm", ec);
+            return aside;
         }
-        fs::remove(path + "-shm", ec);
-        return true;
+        Fault("cannot move " + path + " aside: too many earlier copies");
+        return {};
     }
 
-    bool Persist(std::string_view key, const Value& value) {
+    // Steps a write statement; on failure says why (once) and returns false.
+    bool Run(sqlite3_stmt* statement, const std::string& what) {
+        int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE) {
+            if (!_reported.empty()) {
+                _reported.clear();
+                sqlite3_busy_timeout(_db, PlayerPrefs::kBusyTimeoutMs);
+                Fault("progress is being saved again to " + _path);
+            }
+            return true;
+        }
+        std::string detail = what + ": " + sqlite3_errmsg(_db);
+        sqlite3_reset(statement);
+        // Every later write would wait out the lock again and stall the game each time; retries try
+        // once and move on until a write gets through.
+        if ((rc & 0xff) == SQLITE_BUSY) sqlite3_busy_timeout(_db, 0);
+        NotSaving(rc, detail);
+        return false;
+    }
+
+    // Writes or (for an empty value) deletes one key.
+    bool Persist(std::string_view key, const std::optional<Value>& value) {
+        if (!value) {
+            ResetOnExit reset{_delete};
+            BindText(_delete, 1, key);
+            return Run(_delete, "deleting \"" + std::string(key) + "\"");
+        }
         ResetOnExit reset{_upsert};
         BindText(_upsert, 1, key);
-        BindText(_upsert, 2, TypeNames[value.index()]);
-        if (const int* i = std::get_if<int>(&value)) {
+        BindText(_upsert, 2, TypeNames[value->index()]);
+        if (const int* i = std::get_if<int>(&*value)) {
             sqlite3_bind_int(_upsert, 3, *i);
-        } else if (const float* f = std::get_if<float>(&value)) {
+        } else if (const float* f = std::get_if<float>(&*value)) {
             // SQLite turns NaN into NULL; Decode reads a NULL float back as NaN.
             if (std::isnan(*f))
                 sqlite3_bind_null(_upsert, 3);
             else
                 sqlite3_bind_double(_upsert, 3, *f);
         } else {
-            BindText(_upsert, 3, std::get<std::string>(value));
+            BindText(_upsert, 3, std::get<std::string>(*value));
         }
-        if (sqlite3_step(_upsert) == SQLITE_DONE) return true;
-        Fault("writing \"" + std::string(key) + "\" failed: " + sqlite3_errmsg(_db) + "; kept in memory");
-        return false;
+        return Run(_upsert, "writing \"" + std::string(key) + "\"");
     }
 
     static std::optional<Value> Decode(std::string_view key, sqlite3_stmt* row) {
@@ -282,8 +372,17 @@ private:
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _deleteAll = nullptr;
     bool _opened = false;
-    // Values the file did not take (or all of them when there is no file), read before the file.
-    std::map<std::string, Value, std::less<>> _memory;
+    bool _readOnly = false;
+    std::string _path;
+    std::string _openError;
+    std::string _damage;
+    // Changes the file did not take (or all of them when there is no file), read before the file;
+    // an empty value is a delete.
+    std::map<std::string, std::optional<Value>, std::less<>> _memory;
+    // A delete-all the file did not take: the file's values are hidden until it does.
+    bool _clearPending = false;
+    // Causes already reported (primary result codes), so each is said once.
+    std::set<int> _reported;
 };
 
 Store& TheStore() {
@@ -302,35 +401,32 @@ template <typename T> T Get(std::string_view key, T defaultValue) {
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     return Get<int>(key, defaultValue);
 }
-void PlayerPrefs::SetInt(std::string_view key, int value) {
-    TheStore().Write(key, Value(value));
+bool PlayerPrefs::SetInt(std::string_view key, int value) {
+    return TheStore().Write(key, Value(value));
 }
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return Get<float>(key, defaultValue);
 }
-void PlayerPrefs::SetFloat(std::string_view key, float value) {
-    TheStore().Write(key, Value(value));
+bool PlayerPrefs::SetFloat(std::string_view key, float value) {
+    return TheStore().Write(key, Value(value));
 }
-
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Get<std::string>(key, std::string(defaultValue));
 }
-
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    TheStore().Write(key, Value(std::string(value)));
+bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    return TheStore().Write(key, Value(std::string(value)));
 }
-
 bool PlayerPrefs::HasKey(std::string_view key) {
     return TheStore().Read(key).has_value();
 }
-void PlayerPrefs::DeleteKey(std::string_view key) {
-    TheStore().Delete(key);
+bool PlayerPrefs::DeleteKey(std::string_view key) {
+    return TheStore().Write(key, std::nullopt);
 }
-void PlayerPrefs::DeleteAll() {
-    TheStore().DeleteAll();
+bool PlayerPrefs::DeleteAll() {
+    return TheStore().DeleteAll();
 }
-void PlayerPrefs::Save() {
-    TheStore().Save();
+bool PlayerPrefs::Save() {
+    return TheStore().Save();
 }
 bool PlayerPrefs::Open(const std::string& path) {
     return TheStore().Open(path);

@@ -1,10 +1,13 @@
 #include "Engine/Tween/Sequence.h"
 
 #include "Engine/Tween/Detail/SequenceCore.h"
+#include "Engine/Tween/Detail/TweenHandleImpl.h"
 
 #include <utility>
 
 namespace Engine::Tween {
+
+template class TweenHandle<Sequence>;
 
 Sequence::Sequence(std::shared_ptr<Detail::SequenceCore> core) : TweenHandle(std::move(core)) {}
 

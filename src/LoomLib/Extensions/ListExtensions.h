@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Engine/Core/Assert.h"
 #include "Engine/Core/Random.h"
 
-#include <cassert>
 #include <utility>
 #include <vector>
 
@@ -15,21 +15,21 @@ public:
     template <class T> static bool Empty(const std::vector<T>& self) { return self.empty(); }
 
     template <class T> static T Front(const std::vector<T>& self) {
-        assert(!self.empty() && "Front of an empty list");
+        INKGUARD_ASSERT(!self.empty(), "Front of an empty list");
         return self.front();
     }
     template <class T> static T Last(const std::vector<T>& self) {
-        assert(!self.empty() && "Last of an empty list");
+        INKGUARD_ASSERT(!self.empty(), "Last of an empty list");
         return self.back();
     }
     template <class T> static T Shift(std::vector<T>& self) {
-        assert(!self.empty() && "Shift of an empty list");
+        INKGUARD_ASSERT(!self.empty(), "Shift of an empty list");
         T first = std::move(self.front());
         self.erase(self.begin());
         return first;
     }
     template <class T> static T Pop(std::vector<T>& self) {
-        assert(!self.empty() && "Pop of an empty list");
+        INKGUARD_ASSERT(!self.empty(), "Pop of an empty list");
         T last = std::move(self.back());
         self.pop_back();
         return last;
@@ -48,7 +48,7 @@ public:
     }
 
     template <class T> static T RandomOne(const std::vector<T>& self) {
-        assert(!self.empty() && "RandomOne of an empty list");
+        INKGUARD_ASSERT(!self.empty(), "RandomOne of an empty list");
         return self[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(self.size())))];
     }
 };

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <set>
@@ -117,7 +119,8 @@ TEST(StagePlay, EveryShippedStageHasATemplateASolutionAndACase) {
     for (const auto& stage : list["StageList"]) {
         EXPECT_EQ(stage.value("GameType", ""), "InGame");
         int no = stage.value("StageFrameNo", 0);
-        shipped.insert(no);
+        // Attacker stages (101 on) are played by AttackerStagePlayTest.
+        if (no < 101) shipped.insert(no);
         EXPECT_TRUE(std::ifstream(kContent + "/Stage/Stage" + std::to_string(no) + ".json")) << no;
         EXPECT_TRUE(std::ifstream(kContent + "/Solutions/Stage" + std::to_string(no) + ".json")) << no;
     }
@@ -187,3 +190,70 @@ INSTANTIATE_TEST_SUITE_P(Shipped, StagePlayTest, testing::ValuesIn(kStages),
                          [](const testing::TestParamInfo<StageCase>& info) {
                              return "Stage" + std::to_string(info.param.no);
                          });
+
+namespace {
+// A copy of the shipped content with one file replaced, in a directory that goes with it.
+class ContentWith {
+public:
+    ContentWith(const std::string& file, const std::string& bytes) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "inkguard-content-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        _dir = pattern;
+        std::filesystem::copy(kContent, _dir / "content", std::filesystem::copy_options::recursive);
+        std::ofstream(_dir / "content" / file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    ~ContentWith() {
+        std::error_code ec;
+        std::filesystem::remove_all(_dir, ec);
+    }
+    std::string Args() const {
+        return "--content-dir " + (_dir / "content").string() + " --data-dir " + (_dir / "data").string();
+    }
+
+private:
+    std::filesystem::path _dir;
+};
+
+size_t CountLines(const std::string& output, const std::string& part) {
+    size_t n = 0;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        n += line.find(part) != std::string::npos;
+    return n;
+}
+} // namespace
+
+// A broken asset costs only what uses it: one error line naming it (without --dev too), and the
+// stage still plays to its end with its reference stroke, including the moments the asset is used.
+TEST(StagePlay, ABrokenAssetLeavesTheStagePlayable) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        int stage;
+        const char* stroke; // the idle stroke when the asset is used on a loss
+        const char* result;
+    } const cases[] = {
+        {"empty WAV", "Audio/Clear.wav", "", 3, nullptr, "Clear"},
+        {"random bytes as WAV", "Audio/Clear.wav", std::string("\x13\x97\xfe\x01garbage\x00\xff", 16), 3,
+         nullptr, "Clear"},
+        {"WAV with a bad header", "Audio/Explosion.wav",
+         std::string("RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff", 24), 1, kIdleStroke, "GameOver"},
+        {"line material not JSON", "Materials/Line.json", "{", 3, nullptr, "Clear"},
+        {"location material of the wrong kind", "Materials/Location/Orange.json", "[1]", 2, nullptr, "Clear"},
+        {"item particles not JSON", "Particles/Yum.json", "{\"name\": ", 4, nullptr, "Clear"},
+        {"hurt particles not JSON", "Particles/Blood.json", "{\"name\": ", 2, kIdleStroke, "GameOver"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentWith content(c.file, c.bytes);
+        std::string stroke = c.stroke ? std::string("--stroke \"") + c.stroke + "\"" : SolutionArg(c.stage);
+        Play play = PlayStage(c.stage, stroke + " " + content.Args());
+        EXPECT_EQ(play.exitCode, 0) << play.output;
+        EXPECT_EQ(play.report.value("result", ""), c.result) << play.output;
+        // Named by its content path, once, however often it is asked for.
+        std::string asset = std::string(c.file).substr(0, std::string(c.file).rfind('.'));
+        EXPECT_EQ(CountLines(play.output, asset), 1u) << play.output;
+        EXPECT_EQ(CountLines(play.output, "[error]"), 1u) << play.output;
+    }
+}

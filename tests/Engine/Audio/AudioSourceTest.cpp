@@ -170,7 +170,14 @@ TEST_F(AudioSourceTest, LoadsFromContentAndPlaysOnAwakeWhenAsked) {
     Tests::LogCapture errors;
     WriteContent("Broken.json",
                  R"({"name": "Broken", "components": [{"type": "AudioSource", "clip": "Audio/Nope"}]})");
-    EXPECT_FALSE(Instantiate(Resources::LoadTemplate("Broken")));
-    ASSERT_FALSE(errors.Lines().empty());
+    // A clip that cannot be loaded silences only its source.
+    SceneObject* broken = Instantiate(Resources::LoadTemplate("Broken"));
+    ASSERT_TRUE(broken);
+    auto* silent = broken->GetComponent<AudioSource>();
+    ASSERT_TRUE(silent);
+    EXPECT_FALSE(silent->Clip());
+    silent->Play();
+    EXPECT_FALSE(silent->IsPlaying());
+    ASSERT_EQ(errors.Lines().size(), 1u);
     EXPECT_NE(errors.Lines()[0].find("Audio/Nope"), std::string::npos) << errors.Lines()[0];
 }

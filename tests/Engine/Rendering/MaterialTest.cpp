@@ -43,7 +43,8 @@ TEST_F(MaterialTest, BadMaterialsLogTheFileAndGiveNothing) {
         WriteContent("Materials/Bad.json", c.json);
         Tests::LogCapture errors;
         EXPECT_EQ(Resources::Load<Material>("Materials/Bad"), nullptr) << c.json;
-        ASSERT_FALSE(errors.Lines().empty()) << c.json;
+        EXPECT_EQ(Resources::Load<Material>("Materials/Bad"), nullptr) << "asked for again";
+        ASSERT_EQ(errors.Lines().size(), 1u) << c.json << ": said once";
         EXPECT_NE(errors.Lines()[0].find(c.expected), std::string::npos) << errors.Lines()[0];
     }
     Tests::LogCapture errors;

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -203,16 +207,19 @@ TEST_F(PlayerPrefsTest, KilledWriterLosesNothing) {
     EXPECT_FALSE(PlayerPrefs::HasKey("before"));
 }
 
-TEST_F(PlayerPrefsTest, UnreadableFileIsMovedAsideAndReplaced) {
+TEST_F(PlayerPrefsTest, UnreadableFileIsMovedAsideToAFreshNumberAndReplaced) {
     // Fill a store so that it spans several pages, for the damaged-page case.
     for (int i = 0; i < 200; ++i)
         PlayerPrefs::SetString("key_" + std::to_string(i), std::string(100, 'x'));
     PlayerPrefs::Close();
+    // Copies set aside by earlier runs (and by older builds, without a number) are never replaced.
+    WriteFile(_path + ".corrupt", "an earlier copy");
     const std::string garbage(4096, '\x5a');
     struct Case {
         const char* name;
         bool wholeFile;
-    } const cases[] = {{"damaged pages", false}, {"not a database", true}};
+        const char* aside;
+    } const cases[] = {{"damaged pages", false, ".corrupt.1"}, {"not a database", true, ".corrupt.2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.wholeFile) {
@@ -227,10 +234,11 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsMovedAsideAndReplaced) {
 
         EXPECT_TRUE(PlayerPrefs::Open(_path));
         EXPECT_TRUE(Logged(_path)) << "no error line names the file";
-        EXPECT_EQ(ReadFile(_path + ".corrupt"), damaged);
+        EXPECT_EQ(ReadFile(_path + c.aside), damaged);
+        EXPECT_EQ(ReadFile(_path + ".corrupt"), "an earlier copy");
         EXPECT_TRUE(PlayerPrefs::IsPersistent());
         EXPECT_FALSE(PlayerPrefs::HasKey("key_0"));
-        PlayerPrefs::SetInt("fresh", 9);
+        EXPECT_TRUE(PlayerPrefs::SetInt("fresh", 9));
 
         _errors.clear();
         Reopen();
@@ -240,6 +248,271 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsMovedAsideAndReplaced) {
             PlayerPrefs::SetString("key_" + std::to_string(i), std::string(100, 'x'));
         PlayerPrefs::Close();
     }
+    EXPECT_EQ(ReadFile(_path + ".corrupt.1").size() > 0, true);
+}
+
+namespace {
+
+// The files of a store directory other than the store itself and its journal: copies set aside.
+std::vector<std::string> SetAside(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().find(".corrupt") != std::string::npos)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+size_t CountLogged(const std::vector<std::string>& lines, std::string_view part) {
+    size_t n = 0;
+    for (const std::string& line : lines)
+        n += line.find(part) != std::string::npos;
+    return n;
+}
+
+// Root ignores file modes, so a read-only file is only read-only to an ordinary user: the test
+// switches its effective user to "nobody" for a while (and back, since the saved user stays root).
+class AsOrdinaryUser {
+public:
+    explicit AsOrdinaryUser(const fs::path& dir) {
+        if (::geteuid() != 0) return;
+        constexpr uid_t kNobody = 65534;
+        for (const auto& entry : fs::recursive_directory_iterator(dir))
+            EXPECT_EQ(::chown(entry.path().c_str(), kNobody, kNobody), 0);
+        EXPECT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+        _switched = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+        EXPECT_TRUE(_switched);
+    }
+    ~AsOrdinaryUser() {
+        if (!_switched) return;
+        EXPECT_EQ(::seteuid(0), 0);
+        EXPECT_EQ(::setegid(0), 0);
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+private:
+    bool _switched = false;
+};
+
+// Another process that opens the store with its own connection, runs `sql` (which takes a lock) and
+// holds it until Release().
+class LockHolder {
+public:
+    LockHolder(const std::string& path, const char* sql) {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+        _pid = fork();
+        if (_pid == 0) {
+            close(toChild[1]);
+            close(fromChild[0]);
+            sqlite3* db = nullptr;
+            if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) _exit(2);
+            if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) _exit(3);
+            char byte = 1;
+            if (write(fromChild[1], &byte, 1) != 1) _exit(4);
+            // Holds the lock until the parent says so (or goes away).
+            (void)!read(toChild[0], &byte, 1);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            _exit(0);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        _release = toChild[1];
+        char byte = 0;
+        _holding = read(fromChild[0], &byte, 1) == 1;
+        close(fromChild[0]);
+    }
+    ~LockHolder() { Release(); }
+    bool Holding() const { return _holding; }
+    void Release() {
+        if (_pid <= 0) return;
+        char byte = 1;
+        (void)!write(_release, &byte, 1);
+        close(_release);
+        int status = 0;
+        waitpid(_pid, &status, 0);
+        _pid = -1;
+    }
+
+private:
+    pid_t _pid = -1;
+    int _release = -1;
+    bool _holding = false;
+};
+
+} // namespace
+
+TEST_F(PlayerPrefsTest, ReadOnlyStoreIsReadAndLeftAlone) {
+    PlayerPrefs::SetInt("coins", 120);
+    PlayerPrefs::SetString("name", "boy");
+    PlayerPrefs::Close();
+    ASSERT_EQ(::chmod(_path.c_str(), 0444), 0);
+    const std::string before = ReadFile(_path);
+    {
+        AsOrdinaryUser user(_dir);
+        _errors.clear();
+        EXPECT_FALSE(PlayerPrefs::Open(_path));
+        EXPECT_FALSE(PlayerPrefs::IsPersistent());
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 120);
+        EXPECT_EQ(PlayerPrefs::GetString("name"), "boy");
+        // Played on: changes are visible this session, and none claims to be saved.
+        EXPECT_FALSE(PlayerPrefs::SetInt("coins", 130));
+        EXPECT_FALSE(PlayerPrefs::DeleteKey("name"));
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 130);
+        EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+        PlayerPrefs::Close();
+        EXPECT_EQ(CountLogged(_errors, "progress is not being saved"), 1u);
+        EXPECT_TRUE(Logged("read-only"));
+    }
+    EXPECT_EQ(ReadFile(_path), before);
+    EXPECT_EQ(fs::status(_path).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_TRUE(SetAside(_dir).empty());
+    ASSERT_EQ(::chmod(_path.c_str(), 0644), 0);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 120);
+}
+
+TEST_F(PlayerPrefsTest, LockedStoreWaitsThenKeepsChangesInMemoryUntilTheLockGoes) {
+    PlayerPrefs::SetInt("coins", 120);
+    // A writer in another process holds the write lock past the busy timeout.
+    {
+        LockHolder holder(_path, "BEGIN EXCLUSIVE; INSERT OR REPLACE INTO prefs VALUES ('other', 'int', 1)");
+        ASSERT_TRUE(holder.Holding());
+        _errors.clear();
+        EXPECT_FALSE(PlayerPrefs::SetInt("coins", 130));
+        EXPECT_FALSE(PlayerPrefs::SetInt("stage", 4));
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 130);
+        EXPECT_EQ(CountLogged(_errors, "progress is not being saved"), 1u);
+        EXPECT_TRUE(Logged("lock"));
+        holder.Release();
+    }
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(PlayerPrefs::SetInt("after", 1));
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 130);
+    EXPECT_EQ(PlayerPrefs::GetInt("stage"), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("other"), 1) << "the other writer's value survives";
+    EXPECT_TRUE(SetAside(_dir).empty());
+
+    // Held so that even reading must wait (exclusive locking): the store runs from memory and the
+    // file is not touched.
+    PlayerPrefs::Close();
+    {
+        LockHolder holder(_path, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                 "INSERT OR REPLACE INTO prefs VALUES ('other', 'int', 2)");
+        ASSERT_TRUE(holder.Holding());
+        _errors.clear();
+        EXPECT_FALSE(PlayerPrefs::Open(_path));
+        EXPECT_FALSE(PlayerPrefs::SetInt("coins", 140));
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 140);
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_EQ(CountLogged(_errors, "progress is not being saved"), 1u);
+        PlayerPrefs::Close();
+        holder.Release();
+    }
+    EXPECT_TRUE(SetAside(_dir).empty());
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 130);
+    EXPECT_EQ(PlayerPrefs::GetInt("other"), 2);
+}
+
+namespace {
+
+// Runs `body` in a child process whose files may not grow past `maxFileBytes` (as on a full disk;
+// SIGXFSZ ignored so that the write fails instead of killing it). The child writes one line per
+// change it was told is saved and then "done", and waits to be killed with SIGKILL. Returns the
+// saved keys; `finished` says whether the child got to the end.
+std::vector<std::string> RunOnFullDisk(rlim_t maxFileBytes, const std::function<void(int out)>& body,
+                                       bool& finished) {
+    int out[2];
+    finished = false;
+    if (pipe(out) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{maxFileBytes, maxFileBytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        body(out[1]);
+        if (write(out[1], "done\n", 5) != 5) _exit(3);
+        for (;;)
+            pause();
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while (text.find("done\n") == std::string::npos && (n = read(out[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(n));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(out[0]);
+    std::vector<std::string> keys;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "done")
+            finished = true;
+        else
+            keys.push_back(line);
+    }
+    return keys;
+}
+
+void Say(int out, const std::string& line) {
+    std::string text = line + "\n";
+    if (write(out, text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(4);
+}
+
+} // namespace
+
+TEST_F(PlayerPrefsTest, FullDiskLosesNothingThatWasReportedSaved) {
+    for (int i = 0; i < 20; ++i)
+        PlayerPrefs::SetString("old_" + std::to_string(i), std::string(200, 'o'));
+    PlayerPrefs::Close();
+    const std::string before = ReadFile(_path);
+    const std::string path = _path;
+
+    // Full when the store opens: nothing can grow, not even the shared-memory index.
+    bool finished = false;
+    std::vector<std::string> saved = RunOnFullDisk(
+        1,
+        [&](int out) {
+            if (PlayerPrefs::Open(path)) Say(out, "opened");
+            if (PlayerPrefs::SetInt("coins", 5) && PlayerPrefs::Save()) Say(out, "coins");
+            if (PlayerPrefs::GetInt("coins") != 5) Say(out, "lost in memory");
+        },
+        finished);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(saved.empty()) << saved.front();
+    EXPECT_EQ(ReadFile(_path), before);
+    EXPECT_TRUE(SetAside(_dir).empty());
+
+    // Full in the middle of play: writes fail once the journal reaches the limit, and the killed
+    // run must not lose one that was reported saved.
+    saved = RunOnFullDisk(
+        before.size() + 96 * 1024,
+        [&](int out) {
+            if (!PlayerPrefs::Open(path)) return;
+            for (int i = 0; i < 600; ++i) {
+                std::string key = "new_" + std::to_string(i);
+                if (PlayerPrefs::SetString(key, std::string(1000, 'n')) && PlayerPrefs::Save()) Say(out, key);
+            }
+            if (PlayerPrefs::GetString("new_599").size() != 1000) Say(out, "lost in memory");
+        },
+        finished);
+    EXPECT_TRUE(finished);
+    EXPECT_GT(saved.size(), 5u) << "the limit left no room at all";
+    EXPECT_LT(saved.size(), 600u) << "the limit was never reached";
+
+    ASSERT_TRUE(PlayerPrefs::Open(_path));
+    for (const std::string& key : saved)
+        EXPECT_EQ(PlayerPrefs::GetString(key).size(), 1000u) << key;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(PlayerPrefs::GetString("old_" + std::to_string(i)).size(), 200u) << i;
+    EXPECT_TRUE(SetAside(_dir).empty());
 }
 
 TEST_F(PlayerPrefsTest, UnusablePlaceKeepsValuesInMemory) {

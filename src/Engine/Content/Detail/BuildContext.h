@@ -53,15 +53,5 @@ inline std::string Join(const std::string& base, std::string_view name) {
     return base + "/" + std::string(name);
 }
 
-// Holds back Awake/OnEnable while it lives, so every built object has its fields and references
-// before the first callback runs.
-class AwakeSuspended {
-public:
-    AwakeSuspended();
-    ~AwakeSuspended();
-    AwakeSuspended(const AwakeSuspended&) = delete;
-    AwakeSuspended& operator=(const AwakeSuspended&) = delete;
-};
-
 } // namespace Detail
 } // namespace Engine

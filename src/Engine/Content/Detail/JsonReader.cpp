@@ -233,7 +233,10 @@ void JsonReader::VisitAsset(std::string_view name, const std::function<bool(cons
     if (!j->is_string()) return Bad(name, "expected an asset path");
     auto path = j->get<std::string>();
     if (path.empty()) return;
-    if (!load(path)) Bad(name, "asset \"" + path + "\" not found or not loadable");
+    // The asset has said why it failed (once, naming its own path); only what uses it goes without.
+    if (!load(path))
+        Debug::LogWarning(_ctx.file + ": " + At(name) + ": asset \"" + path +
+                          "\" could not be loaded; left empty");
 }
 
 void JsonReader::VisitArray(std::string_view name, std::size_t,

@@ -3,7 +3,6 @@
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/Detail/JsonReader.h"
 #include "Engine/Content/Detail/TemplateInstance.h"
-#include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/LayerMask.h"
 #include "Engine/Scene/SceneObject.h"
@@ -12,13 +11,6 @@
 namespace Engine::Detail {
 
 using nlohmann::json;
-
-AwakeSuspended::AwakeSuspended() {
-    Runtime::SuspendAwake(true);
-}
-AwakeSuspended::~AwakeSuspended() {
-    Runtime::SuspendAwake(false);
-}
 
 namespace {
 

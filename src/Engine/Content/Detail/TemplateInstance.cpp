@@ -4,11 +4,11 @@
 #include "Engine/Content/Detail/JsonReader.h"
 #include "Engine/Content/Detail/ObjectBuilder.h"
 #include "Engine/Content/Detail/References.h"
-#include "Engine/Content/Detail/SceneBuilder.h"
 #include "Engine/Content/Detail/TemplateData.h"
 #include "Engine/Content/Resources.h"
 #include "Engine/Content/Template.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Scene/Detail/Lifetime.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
 
@@ -141,7 +141,7 @@ SceneObject* Instantiate(const Template& source, Transform* parent) {
     int sceneHandle = parent ? parent->GetSceneObject()->GetScene().Handle() : 0;
     SceneObject* root = nullptr;
     {
-        Detail::AwakeSuspended suspended;
+        Lifetime::SuspendAwake suspend; // the copy wakes when it is complete
         root = Detail::BuildObject(source.GetData().root, parent, sceneHandle, ctx, "", Detail::Scope{});
         ctx.top = Detail::Scope{root, sceneHandle, nullptr};
         if (root) Detail::ResolveRefs(ctx);
@@ -150,10 +150,10 @@ SceneObject* Instantiate(const Template& source, Transform* parent) {
         for (auto& e : ctx.errors)
             Debug::ForceError(e);
         if (ctx.errors.empty()) Debug::ForceError(source.Path() + ": could not be instantiated");
-        SceneBuilder::FreeNow(root);
+        Lifetime::Free(root);
         return nullptr;
     }
-    SceneBuilder::Activate(root);
+    Lifetime::Activate(root);
     return root;
 }
 

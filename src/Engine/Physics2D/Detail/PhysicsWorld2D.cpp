@@ -3,7 +3,6 @@
 #include "Engine/Core/Ref.h"
 #include "Engine/Physics2D/Collider2D.h"
 #include "Engine/Physics2D/Collision2D.h"
-#include "Engine/Physics2D/Physics2D.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
@@ -13,7 +12,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <cassert>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <utility>
@@ -72,7 +71,7 @@ WorldState& S() {
     static WorldState* state = [] {
         auto* s = new WorldState;
         s->world->SetContactListener(&s->listener);
-        Runtime::OnFixedStep() += [] { Physics2D::Simulate(Time::FixedDeltaTime()); };
+        Runtime::OnFixedStep() += [] { PhysicsWorld2D::Step(Time::FixedDeltaTime()); };
         return s;
     }();
     return *state;
@@ -316,12 +315,12 @@ void PhysicsWorld2D::Sync() {
 
 void PhysicsWorld2D::Step(float step) {
     auto& s = S();
-    if (s.stepping) return;
+    if (s.stepping || !(step > 0.0f) || !std::isfinite(step)) return;
     Sync();
     for (size_t i = 0; i < s.bodies.size(); ++i)
         s.bodies[i]->PreStep(step);
     s.stepping = true;
-    s.world->Step(step, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
+    s.world->Step(step, kVelocityIterations, kPositionIterations);
     s.stepped = true;
     s.stepping = false;
     ResolveEndedPairs();

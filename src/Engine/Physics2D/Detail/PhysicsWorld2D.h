@@ -33,7 +33,11 @@ public:
     // Wakes the bodies touching `body` (it moved or lost shapes under them).
     static void WakeTouching(b2Body* body);
 
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
+
     static void Sync();
+    // One step of `step` seconds; a step that is not a positive number does nothing.
     static void Step(float step);
     static bool IsStepping();
 };

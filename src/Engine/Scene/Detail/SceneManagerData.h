@@ -1,9 +1,7 @@
 #pragma once
 
-// Internal state of the scene manager, shared by the engine's scene code only.
-
-#include "Engine/Scene/SceneManager.h"
-#include "Engine/Scene/SceneObject.h"
+// Internal: the scenes and their root objects, shared by the engine's scene code only (the scene
+// manager's queues and events stay in SceneManager.cpp).
 
 #include <memory>
 #include <string>
@@ -11,7 +9,9 @@
 
 namespace Engine {
 
-struct SceneManager::Data {
+class SceneObject;
+
+struct SceneManagerData {
     struct SceneEntry {
         int handle = 0;
         std::string name;
@@ -20,63 +20,20 @@ struct SceneManager::Data {
         bool unloading = false;
         std::vector<std::unique_ptr<SceneObject>> roots;
     };
-    struct PendingLoad {
-        std::string name;
-        LoadSceneMode mode;
-        std::shared_ptr<AsyncOperation> op;
-    };
-    struct PendingUnload {
-        int handle;
-        std::shared_ptr<AsyncOperation> op;
-    };
-
     std::vector<std::unique_ptr<SceneEntry>> scenes; // load order
     std::unique_ptr<SceneEntry> kept;                // objects kept across loads
     int activeHandle = 0;
     int loadingHandle = 0; // the scene being built: objects made without a scene go there
     int nextHandle = 1;
-    std::vector<PendingLoad> pendingLoads;
-    std::vector<PendingUnload> pendingUnloads;
-    Delegate<void(Scene, LoadSceneMode)> loaded;
-    Delegate<void(Scene)> unloaded;
-    Delegate<void(Scene, Scene)> activeChanged;
 
-    SceneEntry* Find(int handle) {
-        if (handle == 0) return nullptr;
-        if (kept && kept->handle == handle) return kept.get();
-        for (auto& s : scenes)
-            if (s->handle == handle) return s.get();
-        return nullptr;
-    }
-    SceneEntry& NewScene(std::string name, std::string path) {
-        auto entry = std::make_unique<SceneEntry>();
-        entry->handle = nextHandle++;
-        entry->name = std::move(name);
-        entry->path = std::move(path);
-        scenes.push_back(std::move(entry));
-        return *scenes.back();
-    }
+    // The one table (SceneManager::State()).
+    static SceneManagerData& Get();
+
+    SceneEntry* Find(int handle);
+    SceneEntry& NewScene(std::string name, std::string path);
     // Objects made before any scene exists go to an empty scene made for them.
-    SceneEntry& EnsureDefaultScene() {
-        for (auto& s : scenes)
-            if (s->loaded && !s->unloading) {
-                if (activeHandle == 0) activeHandle = s->handle;
-                return *s;
-            }
-        SceneEntry& entry = NewScene("Untitled", "");
-        entry.loaded = true;
-        activeHandle = entry.handle;
-        return entry;
-    }
-    SceneEntry& Kept() {
-        if (!kept) {
-            kept = std::make_unique<SceneEntry>();
-            kept->handle = nextHandle++;
-            kept->name = "DontDestroyOnLoad";
-            kept->loaded = true;
-        }
-        return *kept;
-    }
+    SceneEntry& EnsureDefaultScene();
+    SceneEntry& Kept();
 };
 
 } // namespace Engine

@@ -1,6 +1,8 @@
 #include "Engine/Tween/Detail/TweenRegistry.h"
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Runtime/Time.h"
 #include "Engine/Tween/Detail/TweenCore.h"
 
 #include <utility>
@@ -48,6 +50,14 @@ void Sweep() {
     s.released.clear();
     --s.depth;
 }
+
+// Each tween takes the delta of its own clock.
+[[maybe_unused]] const bool g_hooked = [] {
+    Runtime::Hook(FrameStage::Tweens) +=
+        [] { TweenRegistry::Tick(Time::DeltaTime(), Time::UnscaledDeltaTime()); };
+    Runtime::OnReset() += [] { TweenRegistry::KillAll(false); };
+    return true;
+}();
 
 } // namespace
 

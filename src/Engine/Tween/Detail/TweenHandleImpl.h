@@ -1,9 +1,10 @@
-#include "Engine/Tween/TweenHandle.h"
+#pragma once
+
+// Internal: the calls of TweenHandle, instantiated by each kind of handle in its own .cpp.
 
 #include "Engine/Tween/Detail/TweenCore.h"
 #include "Engine/Tween/Detail/TweenRegistry.h"
-#include "Engine/Tween/Sequence.h"
-#include "Engine/Tween/Tween.h"
+#include "Engine/Tween/TweenHandle.h"
 
 #include <algorithm>
 #include <limits>
@@ -117,8 +118,5 @@ template <class Self> float TweenHandle<Self>::Duration(bool includeLoops) const
     if (!_core) return 0.0f;
     return static_cast<float>(includeLoops ? _core->TotalDuration() : _core->LoopDuration());
 }
-
-template class TweenHandle<Tween>;
-template class TweenHandle<Sequence>;
 
 } // namespace Engine::Tween

@@ -1,0 +1,247 @@
+#include "Engine/Scene/Detail/Lifetime.h"
+
+#include "Engine/Core/Assert.h"
+#include "Engine/Runtime/Routine.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Transform.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+// A behaviour in a list of the frame loop; the token tells when it has been freed meanwhile.
+struct Entry {
+    Behaviour* behaviour;
+    std::shared_ptr<LifeToken> life;
+};
+
+struct DestroyEntry {
+    Object* object;
+    std::shared_ptr<LifeToken> life;
+    double due;
+};
+
+struct LifetimeState {
+    std::vector<Entry> behaviours; // woken, in order of waking
+    std::vector<Entry> pendingStart;
+    bool needsCompact = false;
+    std::vector<DestroyEntry> destroyQueue;
+    std::vector<DestroyEntry> delayed;
+    int suspendAwake = 0;
+};
+
+LifetimeState& S() {
+    static LifetimeState state;
+    return state;
+}
+
+void Register(Behaviour* b) {
+    auto& s = S();
+    s.behaviours.push_back({b, b->Life()});
+    if (!b->HasStarted()) s.pendingStart.push_back({b, b->Life()});
+}
+
+void StartPending() {
+    auto& s = S();
+    for (size_t i = 0; i < s.pendingStart.size(); ++i) {
+        Entry& e = s.pendingStart[i];
+        if (!e.behaviour) continue;
+        if (!e.life->alive) {
+            e.behaviour = nullptr;
+            continue;
+        }
+        if (!e.behaviour->IsActiveAndEnabled()) continue;
+        Behaviour* b = std::exchange(e.behaviour, nullptr);
+        b->RunStart(); // may wake more behaviours: `e` is not used after this
+    }
+    std::erase_if(s.pendingStart, [](const Entry& e) { return !e.behaviour; });
+}
+
+// Runs one of the per-frame callbacks on every started, active and enabled behaviour. Behaviours
+// woken meanwhile join at the end of the list (and run once started); freed ones are skipped.
+void EachStarted(void (Behaviour::*callback)()) {
+    auto& s = S();
+    for (size_t i = 0; i < s.behaviours.size(); ++i) {
+        if (!s.behaviours[i].life->alive) {
+            s.needsCompact = true;
+            continue;
+        }
+        Behaviour* b = s.behaviours[i].behaviour;
+        if (b->HasStarted() && b->IsActiveAndEnabled()) (b->*callback)();
+    }
+}
+
+void Compact() {
+    auto& s = S();
+    if (!s.needsCompact) return;
+    std::erase_if(s.behaviours, [](const Entry& e) { return !e.life->alive; });
+    s.needsCompact = false;
+}
+
+void CallOnDestroy(SceneObject* object) {
+    for (size_t i = 0; i < object->Components().size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(object->Components()[i].get());
+        if (!b) continue;
+        RoutineRunner::StopAll(b);
+        b->RunDestroy();
+    }
+    for (size_t i = 0; i < object->Children().size(); ++i)
+        CallOnDestroy(object->Children()[i].get());
+}
+
+void DestroyComponent(Component* component, const LifeToken& life) {
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        RoutineRunner::StopAll(b);
+        b->RunDisable();
+        b->RunDestroy();
+    }
+    if (!life.alive) return;
+    if (SceneObject* owner = component->GetSceneObject()) owner->ReleaseComponent(component).reset();
+}
+
+void DueDelayed(LifetimeState& s) {
+    double now = Time::GameTimeAsDouble();
+    for (auto& d : s.delayed)
+        if (d.life->alive && d.due <= now && !d.object->IsDestroying()) {
+            d.object->MarkDestroying();
+            s.destroyQueue.push_back(d);
+            d.life = nullptr;
+        } else if (!d.life->alive) {
+            d.life = nullptr;
+        }
+    std::erase_if(s.delayed, [](const DestroyEntry& d) { return !d.life; });
+}
+
+void ProcessDestroys() {
+    auto& s = S();
+    if (!s.delayed.empty()) DueDelayed(s);
+    // OnDestroy callbacks may destroy more; keep going until the queue is empty.
+    for (int round = 0; round < 64 && !s.destroyQueue.empty(); ++round) {
+        auto queue = std::move(s.destroyQueue);
+        s.destroyQueue.clear();
+        for (auto& entry : queue) {
+            if (!entry.life->alive) continue;
+            if (auto* object = dynamic_cast<SceneObject*>(entry.object)) {
+                Lifetime::TearDown(object);
+                if (entry.life->alive) Lifetime::Free(object);
+            } else if (auto* component = dynamic_cast<Component*>(entry.object)) {
+                DestroyComponent(component, *entry.life);
+            }
+        }
+    }
+    Compact();
+}
+
+void Reset() {
+    auto& s = S();
+    s.destroyQueue.clear();
+    s.delayed.clear();
+    s.behaviours.clear();
+    s.pendingStart.clear();
+    s.needsCompact = false;
+}
+
+[[maybe_unused]] const bool g_hooked = [] {
+    Runtime::Hook(FrameStage::Start) += [] { StartPending(); };
+    Runtime::Hook(FrameStage::FixedUpdate) += [] { EachStarted(&Behaviour::FixedUpdate); };
+    Runtime::Hook(FrameStage::Update) += [] { EachStarted(&Behaviour::Update); };
+    Runtime::Hook(FrameStage::LateUpdate) += [] { EachStarted(&Behaviour::LateUpdate); };
+    Runtime::Hook(FrameStage::Destroys) += [] { ProcessDestroys(); };
+    Runtime::OnReset() += [] { Reset(); };
+    return true;
+}();
+} // namespace
+
+Lifetime::SuspendAwake::SuspendAwake() {
+    ++S().suspendAwake;
+}
+Lifetime::SuspendAwake::~SuspendAwake() {
+    --S().suspendAwake;
+}
+bool Lifetime::IsAwakeSuspended() {
+    return S().suspendAwake > 0;
+}
+
+void Lifetime::Awaken(Component* c) {
+    if (IsAwakeSuspended()) return;
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!c->IsAwoken()) {
+        if (!b) {
+            c->MarkAwoken();
+            return;
+        }
+        Register(b);
+        b->RunAwake();
+    }
+    if (b && b->Enabled() && !b->IsDestroying() && b->GetSceneObject() &&
+        b->GetSceneObject()->ActiveInHierarchy())
+        b->RunEnable();
+}
+
+void Lifetime::Activate(SceneObject* object) {
+    if (!object || IsAwakeSuspended()) return;
+    // Callbacks may add components or children, or deactivate us: index loops, checks each step.
+    const auto& components = object->Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (!object->ActiveInHierarchy()) return;
+        Component* c = components[i].get();
+        if (!c->IsDestroying()) Awaken(c);
+    }
+    const auto& children = object->Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (!object->ActiveInHierarchy()) return;
+        SceneObject* child = children[i].get();
+        if (child->ActiveSelf()) Activate(child);
+    }
+}
+
+void Lifetime::ActivateScene(int sceneHandle) {
+    for (SceneObject* root : Scene(sceneHandle).GetRootObjects())
+        if (root->ActiveSelf() && !root->IsDestroying()) Activate(root);
+}
+
+void Lifetime::Deactivate(SceneObject* object) {
+    const auto& components = object->Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(components[i].get());
+        if (!b) continue;
+        RoutineRunner::StopAll(b);
+        b->RunDisable();
+    }
+    const auto& children = object->Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        SceneObject* child = children[i].get();
+        if (child->ActiveSelf()) Deactivate(child);
+    }
+}
+
+void Lifetime::QueueDestroy(Object* object, float delay) {
+    INKGUARD_REFUSE(!dynamic_cast<Transform*>(object),
+                    "Destroying a Transform is not allowed; destroy its scene object instead");
+    DestroyEntry entry{object, object->Life(), Time::GameTimeAsDouble() + delay};
+    if (delay > 0.0f)
+        S().delayed.push_back(std::move(entry));
+    else
+        S().destroyQueue.push_back(std::move(entry));
+}
+
+void Lifetime::TearDown(SceneObject* object) {
+    if (!object) return;
+    object->MarkDestroying();
+    if (object->ActiveInHierarchy()) Deactivate(object);
+    CallOnDestroy(object);
+}
+
+void Lifetime::Free(SceneObject* object) {
+    if (!object) return;
+    object->Detach().reset();
+}
+
+} // namespace Engine
