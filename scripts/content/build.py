@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the stage scene, the Boy, the traps and the stages under content/:
+"""Writes the stage scene, the Boy, the traps, the stages and the out-game screens under content/:
     scripts/content/build.py [content-dir]"""
 
 import os
@@ -12,6 +12,7 @@ import boy  # noqa: E402
 import particles  # noqa: E402
 import props  # noqa: E402
 import scene  # noqa: E402
+import screens  # noqa: E402
 import stages  # noqa: E402
 from kit import write  # noqa: E402
 
@@ -33,6 +34,7 @@ def main():
     files.update(attackers.templates())
     files.update(props.physics_materials())
     files.update(scene.location_materials())
+    files.update(screens.files())
     for s in built:
         files[f"Stage/Stage{s['no']}.json"] = s["stage"]
         solution = {"stroke": s["stroke"]}

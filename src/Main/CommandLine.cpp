@@ -1,5 +1,6 @@
 #include "Main/CommandLine.h"
 
+#include "Engine/Web/WebRequest.h"
 #include "Main/Stroke.h"
 
 #include <CLI/CLI.hpp>
@@ -42,6 +43,8 @@ void Describe(CLI::App& app, CommandLine& cl) {
         ->type_name("N")
         ->check(Number(0, CommandLine::kMaxFrames, true, "a whole number from 0 to 216000"));
     app.add_option("--screenshot", cl.screenshot, "write the last frame as PNG")->type_name("FILE");
+    app.add_option("--size", cl.size, "the window's size in pixels, each side 1 to 8192 (750x1334)")
+        ->type_name("WxH");
     app.add_option("--scene", cl.scene, "start the scene content/Scenes/NAME.json alone")->type_name("NAME");
     app.add_option("--stage", cl.stage, "the stage to play, from 1 to the length of the stage list")
         ->type_name("N")
@@ -57,6 +60,9 @@ void Describe(CLI::App& app, CommandLine& cl) {
     app.add_option("--content-dir", cl.contentDir, "game content")
         ->type_name("DIR")
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
+    app.add_option("--base-url", cl.baseUrl, "the data server (https, or plain http for a loopback host)")
+        ->type_name("URL")
+        ->check(CLI::Validator([](std::string& url) { return Engine::WebRequest::CheckUrl(url); }, "", ""));
 }
 
 std::unique_ptr<CLI::App> MakeApp(CommandLine& cl) {
@@ -112,6 +118,17 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
             cl.strokePoints = std::move(*points);
         else
             cl.errors.push_back(error);
+    }
+    if (!cl.size.empty()) {
+        int w = 0, h = 0;
+        char rest = 0;
+        if (std::sscanf(cl.size.c_str(), "%dx%d%c", &w, &h, &rest) == 2 && w > 0 && h > 0 && w <= kMaxSide &&
+            h <= kMaxSide) {
+            cl.width = w;
+            cl.height = h;
+        } else {
+            cl.errors.push_back("--size needs WIDTHxHEIGHT in pixels, each 1 to 8192, not '" + cl.size + "'");
+        }
     }
     if (!cl.screenshot.empty()) {
         if (std::string why = CheckWritable(cl.screenshot); !why.empty())

@@ -13,6 +13,8 @@ struct CommandLine {
     // Bounds of the run's length, documented in --help: an hour of play at 60 frames a second.
     static constexpr double kMaxSeconds = 3600.0;
     static constexpr int kMaxFrames = 216000;
+    // The largest window side, in pixels.
+    static constexpr int kMaxSide = 8192;
 
     // Exit codes, listed in --help.
     static constexpr int kExitPlayed = 0;
@@ -27,8 +29,14 @@ struct CommandLine {
     std::string screenshot;
     std::string scene;
     std::optional<int> stage;
+    // The window's size in pixels as given ("WIDTHxHEIGHT") and read; unset: the 750 x 1334 design.
+    std::string size;
+    std::optional<int> width;
+    std::optional<int> height;
     std::string dataDir;
     std::string contentDir;
+    // The data server's base URL; empty keeps the one of the shipped settings.
+    std::string baseUrl;
     // The scripted stroke as given ("x,y x,y ..." or "@FILE") and its points.
     std::string stroke;
     std::vector<Engine::Vector2> strokePoints;

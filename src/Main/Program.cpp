@@ -1,14 +1,18 @@
 #include "Main/Program.h"
 
+#include "App/Core/Manager/RequestDataManager.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Audio/SdlMixerAudioBackend.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Device/Application.h"
+#include "Engine/Device/Screen.h"
 #include "Engine/Platform/Display.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Services/RemoteSettingsService.h"
 #include "Engine/Storage/PlayerPrefs.h"
+#include "LoomLib/Config/AppConfigReader.h"
 #include "LoomLib/Service/BuildStatusService.h"
 
 #include <cstdio>
@@ -33,6 +37,7 @@ bool Program::Configure() {
         }
         Engine::Application::SetDataPath(_cl.dataDir);
     }
+    if (_cl.width && _cl.height) Engine::Screen::SetResolution(*_cl.width, *_cl.height);
     // Errors are kept where a player's build can be asked for them.
     Engine::Debug::SetLogFile(Engine::Application::DataPath() + "/inkguard.log");
     Engine::Application::SetDevelopmentBuild(_cl.dev || Engine::Application::IsDevelopmentBuild());
@@ -41,7 +46,16 @@ bool Program::Configure() {
     // A stage scene played alone prepares this stage.
     if (_cl.stage) LoomLib::Service::BuildStatusService::SetSingleSceneStageNo(*_cl.stage);
     Engine::Runtime::SetClockMode(_cl.headless ? Engine::ClockMode::Simulated : Engine::ClockMode::Wall);
+    ConfigureDataServer();
     return true;
+}
+
+void Program::ConfigureDataServer() {
+    // The command line has checked the URL already.
+    if (!_cl.baseUrl.empty()) LoomLib::Config::AppConfigReader::I().SetDataServerBaseUrlOverride(_cl.baseUrl);
+    // The analytics stand-in reads its remote settings from the same server.
+    Engine::Services::RemoteSettingsService::SetUrl(
+        App::Core::Manager::RequestDataManager::GetRemoteSettingsUrl());
 }
 
 bool Program::StartDisplay() {

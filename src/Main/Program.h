@@ -15,6 +15,7 @@ public:
 
 private:
     bool Configure();
+    void ConfigureDataServer();
     bool StartDisplay();
     bool LoadFirstScene();
     bool RunLoop();

@@ -105,6 +105,9 @@ TEST(Program, RefusesBadFlagsBeforeTheRun) {
         {"--screenshot " + (dir / "absent/shot.png"), "cannot write the screenshot"},
         {"--screenshot " + dir.Path().string(), "is a directory"},
         {"--data-dir " + (dir / "ok.json"), "cannot use the data directory"},
+        {"--base-url http://data.inkguard.example/",
+         "--base-url: plain http is only allowed for loopback hosts"},
+        {"--base-url file:///etc/", "--base-url: only http and https URLs can be fetched"},
     };
     for (const Case& c : cases) {
         ProgramRun run = Inkguard("--headless --scene InGame " + c.args);
@@ -124,10 +127,10 @@ TEST(Program, RefusesBadFlagsBeforeTheRun) {
 TEST(Program, HelpListsEveryFlagWithItsBounds) {
     ProgramRun run = Inkguard("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* text :
-         {"--headless", "--seconds S", "--frames N", "--screenshot FILE", "--scene NAME", "--stage N",
-          "--stroke STROKE", "--report json", "--dev", "--data-dir DIR", "--content-dir DIR", "0 to 3600",
-          "0 to 216000", "1 MiB", "10000 points", "Exit codes", "\"result\": \"Error\""})
+    for (const char* text : {"--headless", "--seconds S", "--frames N", "--screenshot FILE", "--scene NAME",
+                             "--stage N", "--stroke STROKE", "--report json", "--dev", "--data-dir DIR",
+                             "--content-dir DIR", "--base-url URL", "0 to 3600", "0 to 216000", "1 MiB",
+                             "10000 points", "Exit codes", "\"result\": \"Error\""})
         EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
 }
 
@@ -207,13 +210,14 @@ TEST(Program, ExitCodesAndReportsTellFailureFromPlay) {
          "Error",
          // The list's length grows with the shipped stages.
          "stage 999 is not in the stage list (stages 1 to "},
+        // A record the game cannot play is dropped from the list as it is read.
         {"player type out of range",
          {{"stage.json",
            StageList(R"({"GameType": "InGame", "StageFrameNo": 2, "PlayerType": 99, "LocationType": 0})")}},
          "--stage 2",
          1,
          "Error",
-         "stage 2 could not be prepared"},
+         "stage 2 is not in the stage list (stages 1 to 1)"},
         {"stage frame near the integer limit",
          {{"stage.json",
            StageList(
@@ -254,6 +258,31 @@ TEST(Program, WritesAScreenshotOfTheLastFrameHeadless) {
     EXPECT_EQ(h, 1334);
     std::remove(path.c_str());
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+}
+
+TEST(Program, TheScreensGalleryRunsThroughEveryScreenCleanlyAtAnySize) {
+    const std::string dir = "/tmp/inkguard_program_screens_" + std::to_string(::getpid());
+    const std::string path = dir + ".png";
+    ProgramRun run = Inkguard("--headless --dev --data-dir " + dir +
+                              " --scene Screens --size 1600x1000 --seconds 30 "
+                              "--screenshot " +
+                              path);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const char* line : {"Screens: page Splash", "Screens: page ClearRoulette", "Screens: page Debug",
+                             "Screens: next", "Screens: retry", "Screens: result shown"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << "missing: " << line << "\n" << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+    int w = 0, h = 0, n = 0;
+    EXPECT_TRUE(stbi_info(path.c_str(), &w, &h, &n)) << run.output;
+    EXPECT_EQ(w, 1600);
+    EXPECT_EQ(h, 1000);
+    std::remove(path.c_str());
+    std::filesystem::remove_all(dir);
+
+    ProgramRun bad = Inkguard("--headless --size 100by200");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("--size needs WIDTHxHEIGHT"), std::string::npos) << bad.output;
 }
 
 TEST(Program, WithoutADisplaySaysSoUnlessHeadless) {

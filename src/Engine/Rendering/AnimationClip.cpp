@@ -7,6 +7,8 @@
 #include "Engine/Rendering/Renderer.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
+#include "Engine/UI/CanvasGroup.h"
+#include "Engine/UI/Graphic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +40,16 @@ void Write(SceneObject* target, const AnimationTrack& track, const Keyframe& a, 
         Color c = Color::Lerp(a.color, b.color, t);
         for (auto& component : target->Components())
             if (auto* r = dynamic_cast<Renderer*>(component.get())) r->SetTint(c);
+        break;
+    }
+    case AnimationProperty::Alpha: {
+        float alpha = Mathf::LerpUnclamped(a.value.x, b.value.x, t);
+        if (auto* group = target->GetComponent<UI::CanvasGroup>()) {
+            group->SetAlpha(alpha);
+            break;
+        }
+        for (auto& component : target->Components())
+            if (auto* g = dynamic_cast<UI::Graphic*>(component.get())) g->SetAlpha(alpha);
         break;
     }
     }

@@ -20,11 +20,12 @@ enum class AnimationProperty {
     Rotation, // local Euler angles in degrees (value; {"z": 30} turns in the plane)
     Scale,    // local scale (value)
     Active,   // active self: value.x >= 0.5 (never blended)
-    Color     // the tint of every renderer on the object (color)
+    Color,    // the tint of every renderer on the object (color)
+    Alpha     // UI: the object's CanvasGroup alpha, else every graphic's alpha on it (value.x)
 };
 template <> struct EnumTraits<AnimationProperty> {
-    static constexpr std::array<EnumEntry, 5> Entries{
-        {{0, "Position"}, {1, "Rotation"}, {2, "Scale"}, {3, "Active"}, {4, "Color"}}};
+    static constexpr std::array<EnumEntry, 6> Entries{
+        {{0, "Position"}, {1, "Rotation"}, {2, "Scale"}, {3, "Active"}, {4, "Color"}, {5, "Alpha"}}};
 };
 
 enum class AnimationInterpolation { Linear, Step, Smooth };

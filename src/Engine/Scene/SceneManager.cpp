@@ -192,6 +192,14 @@ void SceneManager::DontDestroyOnLoad(SceneObject* object) {
     object->Reparent(nullptr, kept.handle);
 }
 
+bool SceneManager::MoveGameObjectToScene(SceneObject* object, Scene scene) {
+    if (!object || !scene.IsValid()) return false;
+    while (object->Parent())
+        object = object->Parent();
+    if (object->GetScene().Handle() != scene.Handle()) object->Reparent(nullptr, scene.Handle());
+    return true;
+}
+
 Delegate<void(Scene, LoadSceneMode)>& SceneManager::SceneLoaded() {
     return Q().loaded;
 }

@@ -61,6 +61,9 @@ public:
 
     // Keeps a root object (or the root of the object) across single loads.
     static void DontDestroyOnLoad(SceneObject* object);
+    // Moves a root object (or the root of the object) into a loaded scene, e.g. back from the kept
+    // objects so that it goes with that scene. False for an invalid scene.
+    static bool MoveGameObjectToScene(SceneObject* object, Scene scene);
 
     static Delegate<void(Scene, LoadSceneMode)>& SceneLoaded();
     static Delegate<void(Scene)>& SceneUnloaded();

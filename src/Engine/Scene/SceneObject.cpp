@@ -41,16 +41,19 @@ Scene SceneObject::GetScene() const {
     return Scene(_sceneHandle);
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->_parent)
-        if (!o->_activeSelf) return false;
-    return true;
+void SceneObject::RefreshActiveInHierarchy() {
+    const bool now = _activeSelf && (!_parent || _parent->_activeInHierarchy);
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    for (auto& child : _children)
+        child->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
+    RefreshActiveInHierarchy();
     OnActiveChanged(wasActive);
 }
 
@@ -117,6 +120,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
     std::unique_ptr<SceneObject> self = std::move(*it);
     list->erase(it);
     _parent = nullptr;
+    RefreshActiveInHierarchy();
     return self;
 }
 
@@ -134,6 +138,7 @@ void SceneObject::Reparent(SceneObject* newParent, int sceneHandle, int index) {
         list = &entry->roots;
     }
     _parent = newParent;
+    RefreshActiveInHierarchy();
     SetSceneRecursive(sceneHandle);
     if (index < 0 || index >= static_cast<int>(list->size()))
         list->push_back(std::move(self));

@@ -34,7 +34,8 @@ public:
     void SetLayer(int layer) { _layer = layer; }
 
     bool ActiveSelf() const { return _activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date as objects are (de)activated and moved, so asking costs nothing.
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     Transform* GetTransform() const { return _transform; }
@@ -104,11 +105,13 @@ private:
 
     void OnDestroyRequested() override;
     void SetSceneRecursive(int sceneHandle);
+    void RefreshActiveInHierarchy();
 
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true; // this object and every parent active
     int _sceneHandle = 0;
     SceneObject* _parent = nullptr;
     Transform* _transform = nullptr;

@@ -35,11 +35,13 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
     // Blending the logarithms keeps a screen twice as wide and half as tall at factor 1 for match 0.5.
     float logWidth = std::log2(screen.x / _referenceResolution.x);
     float logHeight = std::log2(screen.y / _referenceResolution.y);
+    if (_matchMode == ScreenMatchMode::Expand) return std::exp2(std::min(logWidth, logHeight));
     return std::exp2(logWidth + (logHeight - logWidth) * _match);
 }
 
 void CanvasScaler::Fields(FieldVisitor& v) {
     v.Field("uiScaleMode", _mode);
+    v.Field("screenMatchMode", _matchMode);
     v.Field("referenceResolution", _referenceResolution);
     v.Field("matchWidthOrHeight", _match);
     v.Field("scaleFactor", _scaleFactor);

@@ -10,14 +10,19 @@ namespace Engine::UI {
 
 // Sets the scale factor of the canvas on its object. ScaleWithScreenSize fits a layout made for
 // the reference resolution: the factor blends, in log space, between matching the screen width
-// (match 0) and matching its height (match 1). ConstantPixelSize uses scaleFactor as it is.
-// Serialised fields: uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor.
+// (match 0) and matching its height (match 1); with screenMatchMode Expand it takes the smaller
+// of the two instead, so the whole reference layout stays on any screen shape. ConstantPixelSize
+// uses scaleFactor as it is.
+// Serialised fields: uiScaleMode, screenMatchMode, referenceResolution, matchWidthOrHeight, scaleFactor.
 class CanvasScaler : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
     ScaleMode UiScaleMode() const { return _mode; }
     void SetUiScaleMode(ScaleMode mode) { _mode = mode; }
+    ScreenMatchMode GetScreenMatchMode() const { return _matchMode; }
+    void SetScreenMatchMode(ScreenMatchMode mode) { _matchMode = mode; }
     Vector2 ReferenceResolution() const { return _referenceResolution; }
     // Non-positive sizes are refused with an error line.
     void SetReferenceResolution(Vector2 resolution);
@@ -33,6 +38,7 @@ public:
 
 private:
     ScaleMode _mode = ScaleMode::ScaleWithScreenSize;
+    ScreenMatchMode _matchMode = ScreenMatchMode::MatchWidthOrHeight;
     Vector2 _referenceResolution{750.0f, 1334.0f};
     float _match = 0.0f;
     float _scaleFactor = 1.0f;
@@ -43,5 +49,8 @@ private:
 namespace Engine {
 template <> struct EnumTraits<UI::CanvasScaler::ScaleMode> {
     static constexpr std::array<EnumEntry, 2> Entries{{{0, "ConstantPixelSize"}, {1, "ScaleWithScreenSize"}}};
+};
+template <> struct EnumTraits<UI::CanvasScaler::ScreenMatchMode> {
+    static constexpr std::array<EnumEntry, 2> Entries{{{0, "MatchWidthOrHeight"}, {1, "Expand"}}};
 };
 } // namespace Engine

@@ -5,6 +5,8 @@
 #include "Engine/Rendering/ShapeRenderer.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/UI/CanvasGroup.h"
+#include "Engine/UI/Image.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -101,3 +103,26 @@ TEST_F(AnimationTest, OnceEndsOnItsLastPoseAndLoopsRepeatTheirEvents) {
     EXPECT_NEAR(X(pingPong), 4.0f, 1e-3f) << "on the way back";
     EXPECT_EQ(counter->ticks, 2) << "passed once each way";
 }
+
+namespace {
+class AnimationAlphaTest : public Tests::EngineFixture {};
+
+TEST_F(AnimationAlphaTest, AlphaTracksFadeACanvasGroupOrElseTheGraphics) {
+    WriteContent("Fade.json", R"({"name": "Root", "children": [
+        {"name": "Group", "components": [{"type": "CanvasGroup"}, {"type": "Image"}]},
+        {"name": "Plain", "components": [{"type": "Image", "color": "#FF000080"}]}],
+      "components": [{"type": "Animation", "wrapMode": "Once", "clip": {"tracks": [
+        {"path": "Group", "property": "Alpha", "interpolation": "Linear",
+         "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [1, 0, 0]}]},
+        {"path": "Plain", "property": "Alpha", "interpolation": "Linear",
+         "keys": [{"time": 0, "value": [1, 0, 0]}, {"time": 1, "value": [0, 0, 0]}]}]}}]})");
+    SceneObject* root = Instantiate(Resources::LoadTemplate("Fade"));
+    ASSERT_NE(root, nullptr);
+    Runtime::RunSeconds(0.5f);
+    auto* group = root->FindChild("Group")->GetComponent<UI::CanvasGroup>();
+    EXPECT_NEAR(group->Alpha(), 0.5f, 0.03f);
+    EXPECT_FLOAT_EQ(root->FindChild("Group")->GetComponent<UI::Image>()->Alpha(), 1.0f)
+        << "the group carries it";
+    EXPECT_NEAR(root->FindChild("Plain")->GetComponent<UI::Image>()->Alpha(), 0.5f, 0.03f);
+}
+} // namespace

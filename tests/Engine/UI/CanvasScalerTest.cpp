@@ -40,3 +40,19 @@ TEST(CanvasScalerTest, ConstantPixelSizeAndDegenerateScreens) {
     scaler.SetMatchWidthOrHeight(7.0f);
     EXPECT_FLOAT_EQ(scaler.MatchWidthOrHeight(), 1.0f);
 }
+
+TEST(CanvasScalerTest, ExpandKeepsTheWholeReferenceLayoutOnScreen) {
+    Engine::UI::CanvasScaler scaler;
+    scaler.SetScreenMatchMode(Engine::UI::CanvasScaler::ScreenMatchMode::Expand);
+    struct Case {
+        Engine::Vector2 screen;
+        float factor;
+    };
+    const Case cases[] = {{{750, 1334}, 1.0f},
+                          {{1600, 1000}, 1000.0f / 1334.0f},
+                          {{1080, 2340}, 1080.0f / 750.0f},
+                          {{375, 667}, 0.5f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(scaler.ComputeScaleFactor(c.screen), c.factor, 1e-4f)
+            << c.screen.x << " x " << c.screen.y;
+}

@@ -3,7 +3,9 @@
 // Internal: the life of scene objects and components, in one place. Every path that wakes,
 // enables, disables, destroys or frees them (the frame loop, scene loads and unloads, templates,
 // SetActive and SetParent) goes through here, so the callbacks keep one order:
-// Awake, OnEnable, Start ... OnDisable, OnDestroy, then the memory is freed.
+// Awake, OnEnable, Start ... OnDisable, OnDestroy, then the memory is freed. Each step on one
+// behaviour is its own (Behaviour::RunAwake ...), which keeps the callbacks paired; only
+// Behaviour::SetEnabled runs one without coming here.
 
 namespace Engine {
 
