@@ -328,19 +328,15 @@ WorldState& S() {
         auto* s = new WorldState;
         s->world->SetContactListener(&s->listener);
         Runtime::OnFixedStep() += [] { PhysicsWorld2D::Step(Time::FixedDeltaTime()); };
-        return s;
-    }();
-    static const bool fromEnvironment = [] {
         if (const char* path = std::getenv("INKGUARD_RECORD_PHYSICS"); path && *path) {
             auto recorder = std::make_unique<Recorder>();
-            if (recorder->Start(path, *state->world))
-                state->recorder = std::move(recorder);
+            if (recorder->Start(path, *s->world))
+                s->recorder = std::move(recorder);
             else
                 std::fprintf(stderr, "inkguard: cannot record the physics to '%s'\n", path);
         }
-        return true;
+        return s;
     }();
-    (void)fromEnvironment;
     return *state;
 }
 
