@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/IAudioBackend.h"
 #include "Engine/Audio/SilentAudioBackend.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Core/Ref.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/SceneObject.h"
@@ -13,7 +12,7 @@ public:
     // The T on _Obj; nullptr when _Obj is unset, destroyed or has none.
     template <class T> T* Get() const { return _Obj ? _Obj->GetComponent<T>() : nullptr; }
 
-    void Fields(Engine::FieldVisitor& visitor) override { visitor.Field("_Obj", _Obj); }
+    void Fields(Engine::FieldVisitor& visitor) override;
 
 private:
     Engine::Ref<Engine::SceneObject> _Obj;

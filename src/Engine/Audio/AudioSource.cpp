@@ -1,5 +1,6 @@
 #include "Engine/Audio/AudioSource.h"
 
+#include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"

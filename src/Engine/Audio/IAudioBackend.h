@@ -1,10 +1,12 @@
 #pragma once
 
-#include "Engine/Audio/AudioClip.h"
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
+
+namespace Engine {
+class AudioClip;
+}
 
 namespace Engine::Audio {
 

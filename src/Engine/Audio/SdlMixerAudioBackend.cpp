@@ -1,5 +1,7 @@
 #include "Engine/Audio/SdlMixerAudioBackend.h"
 
+#include "Engine/Audio/AudioClip.h"
+
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/Core/Debug.h"
 

@@ -1,5 +1,7 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 
+#include "Engine/Audio/AudioClip.h"
+
 #include <algorithm>
 #include <cmath>
 

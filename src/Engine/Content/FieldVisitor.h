@@ -1,13 +1,10 @@
 #pragma once
 
-#include "Engine/Content/Resources.h"
 #include "Engine/Core/EnumTraits.h"
 #include "Engine/Core/Ref.h"
 #include "Engine/Math/Color.h"
-#include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Vector2.h"
 #include "Engine/Math/Vector3.h"
-#include "Engine/Scene/Transform.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,13 +12,13 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 namespace Engine {
 
 class Component;
 class SceneObject;
-class Transform;
 
 // Walks the serialised fields of a component or record. Each component lists its fields once, in
 // Fields(FieldVisitor&); readers (the content loader) and writers use the same list. An empty name
@@ -48,8 +45,11 @@ public:
     // A reference to a scene object; `assign` stores the found object (and its component) in the
     // field and says whether the object had what the field needs. `componentType` may name the
     // registered component type wanted. Readers resolve references after the whole tree exists.
+    // `target` says whether the field holds the object itself or one of its components.
+    enum class RefTarget { Object, Component };
     using RefAssign = std::function<bool(SceneObject* object, std::string_view componentType)>;
-    virtual void VisitRef(std::string_view name, RefAssign assign, const std::string& current) = 0;
+    virtual void VisitRef(std::string_view name, RefTarget target, RefAssign assign,
+                          const std::string& current) = 0;
     // A reference to an asset by path; `load` stores the asset and says whether it was found.
     virtual void VisitAsset(std::string_view name, const std::function<bool(const std::string&)>& load,
                             const std::string& current) = 0;
@@ -81,6 +81,9 @@ Component* FindComponentForRef(SceneObject* object, std::string_view componentTy
                                const std::function<bool(Component*)>& matches);
 std::string RefPathOf(const SceneObject* object);
 SceneObject* ObjectOf(Component* component);
+// Asset fields, without the asset loader's header (see Resources).
+std::shared_ptr<void> LoadAsset(std::type_index type, std::string_view path);
+std::string AssetPathOf(const void* asset);
 } // namespace Detail
 
 template <class T> void FieldVisitor::Field(std::string_view name, T& value) {
@@ -103,7 +106,7 @@ template <class T> void FieldVisitor::Field(std::string_view name, T& value) {
                 current = Detail::RefPathOf(Detail::ObjectOf(dynamic_cast<Component*>(value.Get())));
         }
         VisitRef(
-            name,
+            name, std::is_same_v<Target, SceneObject> ? RefTarget::Object : RefTarget::Component,
             [&value](SceneObject* object, std::string_view componentType) -> bool {
                 if constexpr (std::is_same_v<Target, SceneObject>) {
                     value = object;
@@ -122,10 +125,10 @@ template <class T> void FieldVisitor::Field(std::string_view name, T& value) {
         VisitAsset(
             name,
             [&value](const std::string& path) {
-                value = Resources::Load<Asset>(path);
+                value = std::static_pointer_cast<Asset>(Detail::LoadAsset(typeid(Asset), path));
                 return value != nullptr;
             },
-            value ? Resources::PathOf(value.get()) : std::string());
+            value ? Detail::AssetPathOf(value.get()) : std::string());
     } else if constexpr (Detail::IsVector<T>::value) {
         VisitArray(
             name, value.size(), [&value](std::size_t n) { value.resize(n); },

@@ -1,5 +1,6 @@
 #include "Engine/Content/Resources.h"
 
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Content/Template.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Device/Application.h"
@@ -126,5 +127,14 @@ void Resources::ClearCache() {
     R().paths.clear();
     R().failed.clear();
 }
+
+namespace Detail {
+std::shared_ptr<void> LoadAsset(std::type_index type, std::string_view path) {
+    return Resources::LoadErased(type, path);
+}
+std::string AssetPathOf(const void* asset) {
+    return Resources::PathOf(asset);
+}
+} // namespace Detail
 
 } // namespace Engine

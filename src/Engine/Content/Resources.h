@@ -11,6 +11,10 @@ namespace Engine {
 
 class Template;
 
+namespace Detail {
+std::shared_ptr<void> LoadAsset(std::type_index type, std::string_view path);
+}
+
 // Read-only game content under the content directory (Application::ContentPath()). Assets are
 // loaded once by path and shared; a missing or broken asset logs one error line (in every build)
 // naming its path and yields nullptr, then and on every later request.
@@ -42,6 +46,7 @@ public:
     static void ClearCache();
 
 private:
+    friend std::shared_ptr<void> Detail::LoadAsset(std::type_index type, std::string_view path);
     using ErasedLoader = std::function<std::shared_ptr<void>(const std::string&)>;
     static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path);
     static void RegisterErased(std::type_index type, ErasedLoader loader);

@@ -21,6 +21,10 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, std::string pat
         return nullptr;
     }
     if (auto it = data->root.find("templates"); it != data->root.end()) {
+        if (!it->is_object()) {
+            Debug::ForceError(path + ": /templates: expected an object of templates by name");
+            return nullptr;
+        }
         data->templates = *it;
         data->root.erase("templates");
     }

@@ -1,7 +1,6 @@
 #include "Engine/DI/Container.h"
 
 #include "Engine/Core/Debug.h"
-#include "Engine/DI/ContainerBuilder.h"
 #include "Engine/DI/Registration.h"
 #include "Engine/DI/TypeName.h"
 
@@ -84,16 +83,6 @@ void Container::Dispose() {
     }
     for (auto& registration : _registrations)
         registration->instance.reset();
-}
-
-std::unique_ptr<Container> Container::CreateScope(const std::function<void(ContainerBuilder&)>& configure) {
-    if (_disposed) {
-        Debug::LogError("DI: a scope was asked of a disposed container");
-        return nullptr;
-    }
-    ContainerBuilder builder;
-    if (configure) configure(builder);
-    return builder.Build(this);
 }
 
 bool Container::IsRegisteredComponent(const IInjectable& target) const {

@@ -39,4 +39,15 @@ std::unique_ptr<Container> ContainerBuilder::Build(Container* parent) {
     return container;
 }
 
+// A scope is built like any container; defined here so that a container need not know its builder.
+std::unique_ptr<Container> Container::CreateScope(const std::function<void(ContainerBuilder&)>& configure) {
+    if (_disposed) {
+        Debug::LogError("DI: a scope was asked of a disposed container");
+        return nullptr;
+    }
+    ContainerBuilder builder;
+    if (configure) configure(builder);
+    return builder.Build(this);
+}
+
 } // namespace Engine::DI

@@ -34,4 +34,10 @@ void CompositeDisposable::DisposeItems() {
         item.Dispose();
 }
 
+// Defined beside the bag, so that a handle need not know it.
+Disposable Disposable::AddTo(CompositeDisposable& bag) const {
+    bag.Add(*this);
+    return *this;
+}
+
 } // namespace Engine::Rx

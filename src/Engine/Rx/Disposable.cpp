@@ -1,6 +1,5 @@
 #include "Engine/Rx/Disposable.h"
 
-#include "Engine/Rx/CompositeDisposable.h"
 #include "Engine/Scene/Behaviour.h"
 
 #include <utility>
@@ -52,11 +51,6 @@ Disposable Disposable::AddTo(Behaviour* owner) const {
         return *this;
     }
     owner->AddOwned(std::make_shared<OwnedDisposable>(*this));
-    return *this;
-}
-
-Disposable Disposable::AddTo(CompositeDisposable& bag) const {
-    bag.Add(*this);
     return *this;
 }
 

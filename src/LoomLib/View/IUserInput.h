@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Engine/Rx/Observable.h"
-#include "LoomLib/Const/FlickData.h"
-#include "LoomLib/Const/TouchData.h"
+
+namespace LoomLib::Const {
+struct FlickData;
+struct TouchData;
+} // namespace LoomLib::Const
 
 namespace LoomLib::View {
 

@@ -4,6 +4,8 @@
 #include "Engine/Math/Vector3.h"
 #include "Engine/Rx/Subject.h"
 #include "Engine/Scene/Behaviour.h"
+#include "LoomLib/Const/FlickData.h"
+#include "LoomLib/Const/TouchData.h"
 #include "LoomLib/View/IUserInput.h"
 
 #include <array>

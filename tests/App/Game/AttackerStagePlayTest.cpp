@@ -1,6 +1,8 @@
 // Plays the attacker stages (bees, bat, cannon, hit man) in the real game binary, headless: the
 // reference stroke clears each, and both a line far away and a flat line over the Boy's head lose
 // it to the attacker, which goes round or under the flat line. A second run gives the same report.
+#include "Support/GameBinary.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -66,30 +68,10 @@ std::string StrokeArg(const json& points) {
     return "\"" + out + "\"";
 }
 
-struct Play {
-    int exitCode = -1;
-    std::string output;
-    json report;
-};
+using Play = Tests::GamePlay;
 
 Play PlayStage(int order, const std::string& stroke) {
-    std::string command = std::string(INKGUARD_BINARY) + " --headless --scene InGame --stage " +
-                          std::to_string(order) + " --report json --stroke " + stroke + " 2>&1";
-    Play play;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return play;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        play.output.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    play.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::string last;
-    std::istringstream lines(play.output);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) last = line;
-    play.report = json::parse(last, nullptr, false);
-    return play;
+    return Tests::PlayStageInBinary(order, "--stroke " + stroke);
 }
 
 Strings Get(const json& report, const char* key) {

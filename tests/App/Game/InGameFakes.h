@@ -9,6 +9,8 @@
 #include "Engine/Rx/Subject.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/SceneObject.h"
+#include "LoomLib/Const/FlickData.h"
+#include "LoomLib/Const/TouchData.h"
 #include "LoomLib/View/IUserInput.h"
 
 #include <memory>

@@ -1,6 +1,8 @@
 // Plays every shipped stage in the real game binary, headless: the reference stroke clears it, a
 // stage left alone or only tapped keeps waiting, and the idle stroke (a short line far from the
 // action) loses it, with the stage's hazards reacting on the way.
+#include "Support/GameBinary.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -82,31 +84,10 @@ void PrintTo(const StageCase& c, std::ostream* os) {
     *os << "Stage" << c.no;
 }
 
-struct Play {
-    int exitCode = -1;
-    std::string output;
-    json report;
-};
+using Play = Tests::GamePlay;
 
 Play PlayStage(int stageNo, const std::string& extra) {
-    std::string command = std::string(INKGUARD_BINARY) + " --headless --scene InGame --stage " +
-                          std::to_string(stageNo) + " --report json " + extra + " 2>&1";
-    Play play;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return play;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        play.output.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    play.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    // The report is the last line; log lines may come before it.
-    std::string last;
-    std::istringstream lines(play.output);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) last = line;
-    play.report = json::parse(last, nullptr, false);
-    return play;
+    return Tests::PlayStageInBinary(stageNo, extra);
 }
 
 Strings Get(const json& report, const char* key) {

@@ -1,5 +1,6 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 
+#include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSystem.h"
 
 #include <gtest/gtest.h>

@@ -78,6 +78,20 @@ TEST_F(TemplateTest, ErrorsNameTheFileAndThePathAndLeaveNothingBehind) {
          "Bad.json: /children/0/template: template \"Nowhere/Thing\" not found"},
         {R"({"children": [{"template": "Bad"}]})", "templates nest too deeply"},
         {R"({"layer": "NoSuchLayer"})", "Bad.json: /layer: unknown layer"},
+        // Content of the wrong kind is refused, not skipped.
+        {R"({"transform": [1, 2, 3]})", "Bad.json: /transform: expected an object"},
+        {R"({"children": [{"template": "Traps/Bomb", "transform": [1, 2]}]})",
+         "Bad.json: /children/0/transform: expected an object"},
+        {R"({"children": [{"template": "Traps/Bomb", "children": {"name": "C"}}]})",
+         "Bad.json: /children/0/children: expected a list"},
+        {R"({"children": [{"name": "Body", "components": [{"type": "Probe"}]}],
+             "components": [{"type": "Probe", "target": {"ref": "Body", "component": "Probe"}}]})",
+         "Bad.json: /components/0/target/component: the field refers to an object"},
+        {R"({"children": [{"name": "Body", "components": [{"type": "Probe"}]}],
+             "components": [{"type": "Probe", "peer": {"ref": "Body", "componnet": "Probe"}}]})",
+         "Bad.json: /components/0/peer/componnet: unknown key in a reference"},
+        {R"({"components": [{"type": "Probe", "peer": {"component": "Probe"}}]})",
+         "Bad.json: /components/0/peer/ref: expected the path of the referenced object"},
         {R"([1, 2])", "a template must be a JSON object"},
         {R"({"name": )", "not valid JSON"},
     };
@@ -104,6 +118,16 @@ TEST_F(TemplateTest, UnknownFieldsWarnButBuild) {
     EXPECT_TRUE(Instantiate(Resources::LoadTemplate("Typo")));
     ASSERT_EQ(warnings.Lines().size(), 1u);
     EXPECT_NE(warnings.Lines()[0].find("Typo.json: /components/0/numbr: unknown field"), std::string::npos);
+}
+
+TEST_F(TemplateTest, KeysNoBuilderReadsWarnOnPlainAndNestedObjects) {
+    WriteContent("Typo.json", R"({"nmae": "A", "children": [{"template": "Traps/Bomb", "components": []}]})");
+    Tests::LogCapture warnings(LogType::Warning);
+    EXPECT_TRUE(Instantiate(Resources::LoadTemplate("Typo")));
+    ASSERT_EQ(warnings.Lines().size(), 2u);
+    EXPECT_NE(warnings.Lines()[0].find("Typo.json: /children/0/components: unknown key"), std::string::npos)
+        << "a nested template takes no components of its own";
+    EXPECT_NE(warnings.Lines()[1].find("Typo.json: /nmae: unknown key"), std::string::npos);
 }
 
 TEST_F(TemplateTest, ContentPathsCannotLeaveTheContentDirectory) {

@@ -11,6 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 using namespace Engine;
 using Tests::ContactRecorder;
 using Tests::MakeBall;
@@ -143,4 +150,66 @@ TEST_F(PhysicsWorld2DTest, CallbacksMayDestroyAndCreateBodiesSafely) {
     EXPECT_EQ(spawned->GetComponent<ContactRecorder>()->log, Log{"CollisionEnter:Ground"});
     EXPECT_NEAR(spawned->GetTransform()->Position().y, 1.0f, 0.02f);
     EXPECT_EQ(c->GetTransform()->Position().y, cY) << "kinematic from the first landing on";
+}
+
+namespace {
+std::vector<std::string> LinesOf(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+int CountKind(const std::vector<std::string>& lines, char kind) {
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [kind](const std::string& l) { return !l.empty() && l[0] == kind; }));
+}
+} // namespace
+
+TEST_F(PhysicsWorld2DTest, RecordingKeepsBodiesFixturesWritesAndStepsButNotIdleFrames) {
+    const auto file = ContentDir() / "world.rec";
+    MakeStaticBox("Ground", {0, 0}, {20, 1});
+    ASSERT_TRUE(PhysicsWorld2D::StartRecording(file.c_str()));
+    SceneObject* ball = MakeBall("Ball", {0, 3});
+    for (int i = 0; i < 5; ++i)
+        Physics2D::Simulate(0.02f);
+    ball->GetComponent<Rigidbody2D>()->SetVelocity({2.0f, 0.0f});
+    Physics2D::Simulate(0.02f);
+    Object::Destroy(ball);
+    Runtime::RunFrame();
+    Physics2D::Simulate(0.02f);
+    PhysicsWorld2D::StopRecording();
+
+    auto lines = LinesOf(file);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front()[0], 'W');
+    EXPECT_EQ(CountKind(lines, 'B'), 2) << "the ground that was there and the ball";
+    EXPECT_EQ(CountKind(lines, 'F'), 2);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](auto& l) {
+        return l.rfind("F ", 0) == 0 && l.find(" c ") != std::string::npos;
+    })) << "the ball's circle";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](auto& l) {
+        return l.rfind("F ", 0) == 0 && l.find(" p ") != std::string::npos;
+    })) << "the ground's box";
+    EXPECT_EQ(CountKind(lines, 'D'), 1);
+    EXPECT_GE(CountKind(lines, 'T'), 7);
+    // Falling under gravity alone is the step's own doing; only the velocity set by the game shows.
+    EXPECT_EQ(CountKind(lines, 'S'), 1);
+    char velocity[32];
+    std::snprintf(velocity, sizeof velocity, " %a ", 2.0f);
+    auto written = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l[0] == 'S'; });
+    ASSERT_NE(written, lines.end());
+    EXPECT_NE(written->find(velocity), std::string::npos) << *written;
+
+    // Stopped: nothing more is written.
+    Physics2D::Simulate(0.02f);
+    EXPECT_EQ(LinesOf(file).size(), lines.size());
+}
+
+TEST_F(PhysicsWorld2DTest, RecordingToAnUnwritablePathFailsAndRecordsNothing) {
+    EXPECT_FALSE(PhysicsWorld2D::StartRecording((ContentDir() / "no-such-dir" / "world.rec").c_str()));
+    MakeBall("Ball", {0, 3});
+    Physics2D::Simulate(0.02f); // and stepping goes on unrecorded
+    EXPECT_FALSE(std::filesystem::exists(ContentDir() / "no-such-dir"));
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "App/Game/Const/InGameEnums.h"
-#include "Engine/Content/FieldVisitor.h"
 
 #include <cstdint>
 #include <string>
+
+namespace Engine {
+class FieldVisitor;
+}
 
 namespace App::Core::Const {
 
@@ -17,12 +20,7 @@ struct StageData {
     Game::Const::kPlayerType PlayerType = Game::Const::kPlayerType::Boy;
     Game::Const::kLocationType LocationType = Game::Const::kLocationType::Blue;
 
-    void Fields(Engine::FieldVisitor& visitor) {
-        visitor.Field("GameType", GameType);
-        visitor.Field("StageFrameNo", StageFrameNo);
-        visitor.Field("PlayerType", PlayerType);
-        visitor.Field("LocationType", LocationType);
-    }
+    void Fields(Engine::FieldVisitor& visitor);
 
     bool operator==(const StageData&) const = default;
 };

@@ -1,10 +1,15 @@
 #include "App/Core/Const/StageDataList.h"
 
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Core/Debug.h"
 
 #include <string>
 
 namespace App::Core::Const {
+
+void StageDataList::Fields(Engine::FieldVisitor& visitor) {
+    visitor.Field("StageList", StageList);
+}
 
 StageData StageDataList::GetStageData(int stageNo) const {
     if (StageList.empty()) {

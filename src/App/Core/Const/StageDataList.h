@@ -1,7 +1,6 @@
 #pragma once
 
 #include "App/Core/Const/StageData.h"
-#include "Engine/Content/FieldVisitor.h"
 
 #include <vector>
 
@@ -16,7 +15,7 @@ struct StageDataList {
     // empty list gives a default record and an error line.
     StageData GetStageData(int stageNo) const;
 
-    void Fields(Engine::FieldVisitor& visitor) { visitor.Field("StageList", StageList); }
+    void Fields(Engine::FieldVisitor& visitor);
 };
 
 } // namespace App::Core::Const

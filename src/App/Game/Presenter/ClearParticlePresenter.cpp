@@ -2,6 +2,7 @@
 
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
+#include "Engine/Rendering/ParticleSystem.h"
 #include "Engine/Scene/Transform.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::Presenter::ClearParticlePresenter);

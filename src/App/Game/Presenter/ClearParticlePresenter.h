@@ -2,10 +2,13 @@
 
 #include "Engine/Core/Ref.h"
 #include "Engine/Math/Vector3.h"
-#include "Engine/Rendering/ParticleSystem.h"
 #include "Engine/Scene/Behaviour.h"
 
 #include <vector>
+
+namespace Engine {
+class ParticleSystem;
+}
 
 namespace App::Game::Presenter {
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "App/Core/Const/StageData.h"
+namespace App::Core::Const {
+struct StageData;
+}
 
 namespace App::Game::Service {
 

@@ -3,6 +3,7 @@
 #include "App/Core/Manager/PlayingDataManager.h"
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
+#include "Engine/Rendering/Camera.h"
 #include "Engine/Rx/Disposable.h"
 #include "Engine/Scene/SceneObject.h"
 

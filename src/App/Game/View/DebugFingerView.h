@@ -2,8 +2,11 @@
 
 #include "Engine/Core/Ref.h"
 #include "Engine/Math/Vector3.h"
-#include "Engine/Rendering/Camera.h"
 #include "Engine/Scene/Behaviour.h"
+
+namespace Engine {
+class Camera;
+}
 
 namespace App::Game::View {
 

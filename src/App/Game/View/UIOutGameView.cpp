@@ -3,6 +3,7 @@
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/UI/Button.h"
 
 INKGUARD_REGISTER_COMPONENT(App::Game::View::UIOutGameView);
 

@@ -3,7 +3,10 @@
 #include "Engine/Core/Ref.h"
 #include "Engine/Rx/Subject.h"
 #include "Engine/Scene/Behaviour.h"
-#include "Engine/UI/Button.h"
+
+namespace Engine::UI {
+class Button;
+}
 
 namespace App::Game::View {
 

@@ -40,6 +40,13 @@ public:
     // One step of `step` seconds; a step that is not a positive number does nothing.
     static void Step(float step);
     static bool IsStepping();
+
+    // Writes what the game does to the world to `path` as it happens, for a replay in bare Box2D: the
+    // bodies and fixtures made and gone, the type, pose, velocity and mass it sets, and every step.
+    // Off unless started here or by INKGUARD_RECORD_PHYSICS=FILE in the environment; a second start
+    // ends the first recording.
+    static bool StartRecording(const char* path);
+    static void StopRecording();
 };
 
 } // namespace Engine

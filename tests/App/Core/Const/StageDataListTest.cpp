@@ -1,6 +1,7 @@
 #include "App/Core/Const/StageDataList.h"
 
 #include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/FieldVisitor.h"
 #include "Engine/Content/Resources.h"
 #include "Engine/Content/Template.h"
 #include "Engine/Scene/Behaviour.h"

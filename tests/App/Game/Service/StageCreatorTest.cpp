@@ -1,5 +1,6 @@
 #include "App/Game/Service/StageCreator.h"
 
+#include "App/Core/Const/StageData.h"
 #include "Support/EngineFixture.h"
 
 #include <gtest/gtest.h>
