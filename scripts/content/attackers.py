@@ -164,7 +164,7 @@ def templates():
 FEET = GROUND
 
 
-def swarm(name, x, y, count, side, seed):
+def swarm(name, x, y, count, side, seed, speed=3.6):
     """A hive at (x, y) with `count` bees round its door; `side` is the way they try first round a line."""
     bees = []
     for i in range(count):
@@ -172,7 +172,8 @@ def swarm(name, x, y, count, side, seed):
         rr = 0.25 + 0.1 * (i % 3)
         bx, by = x + rr * math.cos(math.radians(a)), y - 0.15 + 0.75 * rr * math.sin(math.radians(a))
         bees.append(nested("Traps/Bee", "Bee", pos=(bx, by),
-                           fields={"BeeView": {"_Side": side if i % 2 == 0 else -side, "_Delay": round(0.06 * i, 2)}}))
+                           fields={"BeeView": {"_Side": side if i % 2 == 0 else -side, "_Delay": round(0.06 * i, 2),
+                                              "_Speed": speed}}))
     return [nested("Props/Hive", name, pos=(x, y)), *bees]
 
 
@@ -191,8 +192,9 @@ def flat_above(cx, y=-2.1, half_w=1.3):
 
 def stage101():
     """Swarm: bees pour out of a hive on the right; an arch over the Boy keeps them out."""
-    boy_x = -1.2
-    kids = [*swarm("Hive", 2.0, 2.9, 8, 1, 1), start(boy_x, FEET)]
+    boy_x = 0.6
+    kids = [*swarm("Hive", 2.6, -2.6, 12, 1, 1, speed=4.5), *swarm("HiveHigh", 2.2, 2.4, 12, -1, 5, speed=4.5),
+            start(boy_x, FEET)]
     stroke = shelter(boy_x, 0.95, -2.5)
     return dict(no=101, location=0, stage=stage(101, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
                 title="Swarm", about="Bees pour out of a hive: draw an arch over the Boy to keep them out.")
@@ -201,7 +203,8 @@ def stage101():
 def stage102():
     """Pincer: two hives, fifteen bees each, from both sides."""
     boy_x = 0.0
-    kids = [*swarm("HiveL", -2.5, 3.6, 15, -1, 2), *swarm("HiveR", 2.5, 3.2, 15, 1, 3), start(boy_x, FEET)]
+    kids = [*swarm("HiveL", -2.6, -2.4, 15, -1, 2, speed=4.5), *swarm("HiveR", 2.6, -2.8, 15, 1, 3, speed=4.5),
+            start(boy_x, FEET)]
     stroke = shelter(boy_x, 0.95, -2.45)
     return dict(no=102, location=1, stage=stage(102, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
                 title="Pincer", about="Thirty bees from both sides: one arch must shut them all out.")
@@ -209,8 +212,9 @@ def stage102():
 
 def stage103():
     """Sting and bang: a bomb drops and bees follow; the arch takes both."""
-    boy_x = 0.9
-    kids = [*swarm("Hive", -2.4, 3.0, 8, -1, 4), start(boy_x, FEET),
+    boy_x = -0.4
+    kids = [*swarm("Hive", -2.6, -2.6, 12, -1, 4, speed=4.5), *swarm("HiveHigh", -2.2, 2.4, 12, 1, 6, speed=4.5),
+            start(boy_x, FEET),
             nested("Traps/Bomb", "Bomb", pos=(boy_x, 4.2))]
     stroke = shelter(boy_x, 0.95, -2.5)
     return dict(no=103, location=2, stage=stage(103, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
