@@ -223,9 +223,11 @@ def stage103():
 
 def stage104():
     """Broadside: a cannon fires three balls at the Boy; a wall round him takes the shots."""
-    boy_x = -1.9
-    kids = [start(boy_x, FEET), nested("Traps/Cannon", "Cannon", pos=(2.7, FEET))]
-    stroke = shelter(boy_x + 0.15, 0.95, -2.4)
+    boy_x = -0.3
+    kids = [start(boy_x, FEET), nested("Traps/Cannon", "Cannon", pos=(2.7, FEET)),
+            nested("Traps/Cannon", "CannonL", pos=(-3.1, FEET), scale=(-1, 1, 1),
+                   fields={"CannonView": {"_FirstDelay": 0.9}})]
+    stroke = shelter(boy_x, 0.95, -2.4)
     return dict(no=104, location=3, stage=stage(104, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
                 title="Broadside", about="A cannon fires at the Boy: wall him in before the shots arrive.")
 
@@ -237,9 +239,12 @@ def stage105():
     # Down the right, low across through the Boy, up the left and back over the top, relative to the start.
     route = [[0, 0], [0.2, -1.6], [-0.2, -3.2], [-1.2, -3.3], [-2.6, -3.4], [-4.0, -3.3], [-5.0, -3.2],
              [-5.2, -1.6], [-5.0, 0.2], [-3.6, 1.2], [-1.4, 1.2]]
+    boy_x = 0.0
     kids = [start(boy_x, FEET),
-            nested("Traps/Bat", "Bat", pos=bat_start, fields={"Route:BezierPath": {"_Points": route}})]
-    stroke = polyline(px(0.1, -1.9), px(0.1, FEET + 0.14), px(1.0, FEET + 0.14), step=15)
+            nested("Traps/Bat", "Bat", pos=(1.3, -0.6), fields={"Route:BezierPath": {"_Points": route}}),
+            nested("Traps/Bat", "BatL", pos=(-1.3, -0.6),
+                   fields={"Route:BezierPath": {"_Points": [[-x, y] for x, y in route]}})]
+    stroke = shelter(boy_x, 0.95, -2.4)
     return dict(no=105, location=2, stage=stage(105, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
                 title="Night flight", about="A bat loops low through the Boy's spot: stand a wall across its way.")
 
