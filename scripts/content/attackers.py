@@ -222,31 +222,31 @@ def stage103():
 
 
 def stage104():
-    """Broadside: a cannon fires three balls at the Boy; a wall round him takes the shots."""
+    """Broadside: cannons on both sides fire at the Boy; an arch round him takes the shots."""
     boy_x = -0.3
     kids = [start(boy_x, FEET), nested("Traps/Cannon", "Cannon", pos=(2.7, FEET)),
             nested("Traps/Cannon", "CannonL", pos=(-3.1, FEET), scale=(-1, 1, 1),
                    fields={"CannonView": {"_FirstDelay": 0.9}})]
     stroke = shelter(boy_x, 0.95, -2.4)
     return dict(no=104, location=3, stage=stage(104, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
-                title="Broadside", about="A cannon fires at the Boy: wall him in before the shots arrive.")
+                title="Broadside", about="Cannons fire at the Boy from both sides: wall him in before the shots arrive.")
 
 
 def stage105():
-    """Night flight: a bat loops through the Boy's spot; a wall across its way stuns it."""
-    boy_x = -1.3
-    bat_start = (2.3, -0.6)
-    # Down the right, low across through the Boy, up the left and back over the top, relative to the start.
-    route = [[0, 0], [0.2, -1.6], [-0.2, -3.2], [-1.2, -3.3], [-2.6, -3.4], [-4.0, -3.3], [-5.0, -3.2],
-             [-5.2, -1.6], [-5.0, 0.2], [-3.6, 1.2], [-1.4, 1.2]]
+    """Night flight: two bats loop low through the Boy's spot from both sides; an arch stuns both."""
+    # Low in from the right through the Boy, up the left and back over the top, relative to the start.
+    route = [[0, 0], [-1.0, 0], [-2.2, 0], [-3.2, 0], [-4.0, 0], [-4.0, 2.5], [-3.0, 3.5], [-2.0, 4.5],
+             [0.8, 4.0], [0.3, 3.0]]
     boy_x = 0.0
     kids = [start(boy_x, FEET),
-            nested("Traps/Bat", "Bat", pos=(1.3, -0.6), fields={"Route:BezierPath": {"_Points": route}}),
-            nested("Traps/Bat", "BatL", pos=(-1.3, -0.6),
-                   fields={"Route:BezierPath": {"_Points": [[-x, y] for x, y in route]}})]
+            nested("Traps/Bat", "Bat", pos=(1.6, -3.95),
+                   fields={"Route:BezierPath": {"_Points": route}, "BodyMover2D": {"_Speed": 4.0}}),
+            nested("Traps/Bat", "BatL", pos=(-1.6, -3.95),
+                   fields={"Route:BezierPath": {"_Points": [[-x, y] for x, y in route]},
+                           "BodyMover2D": {"_Speed": 4.0}})]
     stroke = shelter(boy_x, 0.95, -2.4)
     return dict(no=105, location=2, stage=stage(105, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
-                title="Night flight", about="A bat loops low through the Boy's spot: stand a wall across its way.")
+                title="Night flight", about="Two bats swoop low at the Boy from both sides: an arch over him stuns them.")
 
 
 def stage106():
