@@ -250,12 +250,14 @@ def stage105():
 
 
 def stage106():
-    """Hit man: he walks in from the right with a knife; a wall in his way stops him."""
-    boy_x = -2.3
-    kids = [start(boy_x, FEET), nested("Traps/HitMan", "HitMan", pos=(2.2, FEET + 0.56))]
-    stroke = polyline(px(0.55, -2.6), px(0.0, FEET + 0.14), px(1.1, FEET + 0.14), px(0.55, -2.6), step=15)
+    """Hit men: two walk in from both sides with knives; an arch round the Boy stops both."""
+    boy_x = 0.0
+    walk = {"BodyAddForceMover2D": {"_TargetVelocity": 3.0}}
+    kids = [start(boy_x, FEET), nested("Traps/HitMan", "HitMan", pos=(2.0, FEET + 0.56), fields=walk),
+            nested("Traps/HitMan", "HitManL", pos=(-2.0, FEET + 0.56), scale=(-1, 1, 1), fields=walk)]
+    stroke = shelter(boy_x, 0.95, -2.4)
     return dict(no=106, location=0, stage=stage(106, kids, stroke), stroke=stroke, flat=flat_above(boy_x, half_w=0.9),
-                title="Hit man", about="A hit man walks in with a knife: stand a wall in his way.")
+                title="Hit man", about="Hit men walk in from both sides: wall the Boy in before they reach him.")
 
 
 STAGES = [stage101, stage102, stage103, stage104, stage105, stage106]
