@@ -177,6 +177,11 @@ def swarm(name, x, y, count, side, seed, speed=3.6):
     return [nested("Props/Hive", name, pos=(x, y)), *bees]
 
 
+def posts(cx):
+    """Two low stone posts either side of the Boy: a wide lazy shelter lands on them and leaves gaps."""
+    return [P.pillar(f"Post{i}", cx + side * 1.6, FEET + 0.9, FEET, w=0.7) for i, side in ((0, -1), (1, 1))]
+
+
 def shelter(cx, half_w, top, step=15):
     """A stroke shaped like an arch over (cx, top), its feet just above the ground."""
     return polyline(px(cx - half_w, FEET + 0.14), px(cx - half_w, top), px(cx + half_w, top),
@@ -193,7 +198,7 @@ def flat_above(cx, y=-2.1, half_w=1.3):
 def stage101():
     """Swarm: bees pour out of a hive on the right; an arch over the Boy keeps them out."""
     boy_x = 0.6
-    kids = [*swarm("Hive", 2.6, -2.6, 12, 1, 1, speed=4.5), *swarm("HiveHigh", 2.2, 2.4, 12, -1, 5, speed=4.5),
+    kids = [*swarm("Hive", 2.6, -2.6, 16, 1, 1, speed=5.0), *swarm("HiveHigh", 2.2, 2.4, 16, -1, 5, speed=5.0),
             start(boy_x, FEET)]
     stroke = shelter(boy_x, 0.95, -2.5)
     return dict(no=101, location=0, stage=stage(101, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
@@ -204,7 +209,7 @@ def stage102():
     """Pincer: two hives, fifteen bees each, from both sides."""
     boy_x = 0.0
     kids = [*swarm("HiveL", -2.6, -2.4, 15, -1, 2, speed=4.5), *swarm("HiveR", 2.6, -2.8, 15, 1, 3, speed=4.5),
-            start(boy_x, FEET)]
+            start(boy_x, FEET), *posts(boy_x)]
     stroke = shelter(boy_x, 0.95, -2.45)
     return dict(no=102, location=1, stage=stage(102, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
                 title="Pincer", about="Thirty bees from both sides: one arch must shut them all out.")
@@ -213,7 +218,7 @@ def stage102():
 def stage103():
     """Sting and bang: a bomb drops and bees follow; the arch takes both."""
     boy_x = -0.4
-    kids = [*swarm("Hive", -2.6, -2.6, 12, -1, 4, speed=4.5), *swarm("HiveHigh", -2.2, 2.4, 12, 1, 6, speed=4.5),
+    kids = [*swarm("Hive", -2.6, -2.6, 16, -1, 4, speed=5.0), *swarm("HiveHigh", -2.2, 2.4, 16, 1, 6, speed=5.0),
             start(boy_x, FEET),
             nested("Traps/Bomb", "Bomb", pos=(boy_x, 4.2))]
     stroke = shelter(boy_x, 0.95, -2.5)
