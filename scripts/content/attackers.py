@@ -177,9 +177,9 @@ def swarm(name, x, y, count, side, seed, speed=3.6):
     return [nested("Props/Hive", name, pos=(x, y)), *bees]
 
 
-def posts(cx):
+def posts(cx, top=0.9):
     """Two low stone posts either side of the Boy: a wide lazy shelter lands on them and leaves gaps."""
-    return [P.pillar(f"Post{i}", cx + side * 1.6, FEET + 0.9, FEET, w=0.7) for i, side in ((0, -1), (1, 1))]
+    return [P.pillar(f"Post{i}", cx + side * 1.6, FEET + top, FEET, w=0.7) for i, side in ((0, -1), (1, 1))]
 
 
 def shelter(cx, half_w, top, step=15):
@@ -217,9 +217,9 @@ def stage102():
 
 def stage103():
     """Sting and bang: a bomb drops and bees follow; the arch takes both."""
-    boy_x = -0.4
+    boy_x = -0.9
     kids = [*swarm("Hive", -2.6, -2.6, 16, -1, 4, speed=5.0), *swarm("HiveHigh", -2.2, 2.4, 16, 1, 6, speed=5.0),
-            start(boy_x, FEET),
+            start(boy_x, FEET), *posts(boy_x),
             nested("Traps/Bomb", "Bomb", pos=(boy_x, 4.2))]
     stroke = shelter(boy_x, 0.95, -2.5)
     return dict(no=103, location=2, stage=stage(103, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
@@ -229,7 +229,7 @@ def stage103():
 def stage104():
     """Broadside: cannons on both sides fire at the Boy; an arch round him takes the shots."""
     boy_x = -0.3
-    kids = [start(boy_x, FEET), nested("Traps/Cannon", "Cannon", pos=(2.7, FEET)),
+    kids = [start(boy_x, FEET), *posts(boy_x, top=0.6), nested("Traps/Cannon", "Cannon", pos=(2.7, FEET)),
             nested("Traps/Cannon", "CannonL", pos=(-3.1, FEET), scale=(-1, 1, 1),
                    fields={"CannonView": {"_FirstDelay": 0.9}})]
     stroke = shelter(boy_x, 0.95, -2.4)
@@ -258,8 +258,8 @@ def stage106():
     """Hit men: two walk in from both sides with knives; an arch round the Boy stops both."""
     boy_x = 0.0
     walk = {"BodyAddForceMover2D": {"_TargetVelocity": 3.0}}
-    kids = [start(boy_x, FEET), nested("Traps/HitMan", "HitMan", pos=(2.0, FEET + 0.56), fields=walk),
-            nested("Traps/HitMan", "HitManL", pos=(-2.0, FEET + 0.56), scale=(-1, 1, 1), fields=walk)]
+    kids = [start(boy_x, FEET), nested("Traps/HitMan", "HitMan", pos=(1.5, FEET + 0.56), fields=walk),
+            nested("Traps/HitMan", "HitManL", pos=(-1.5, FEET + 0.56), scale=(-1, 1, 1), fields=walk)]
     stroke = shelter(boy_x, 0.95, -2.4)
     return dict(no=106, location=0, stage=stage(106, kids, stroke), stroke=stroke, flat=flat_above(boy_x, half_w=0.9),
                 title="Hit man", about="Hit men walk in from both sides: wall the Boy in before they reach him.")
