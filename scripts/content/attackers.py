@@ -164,7 +164,7 @@ def templates():
 FEET = GROUND
 
 
-def swarm(name, x, y, count, side, seed):
+def swarm(name, x, y, count, side, seed, speed=3.6):
     """A hive at (x, y) with `count` bees round its door; `side` is the way they try first round a line."""
     bees = []
     for i in range(count):
@@ -172,8 +172,14 @@ def swarm(name, x, y, count, side, seed):
         rr = 0.25 + 0.1 * (i % 3)
         bx, by = x + rr * math.cos(math.radians(a)), y - 0.15 + 0.75 * rr * math.sin(math.radians(a))
         bees.append(nested("Traps/Bee", "Bee", pos=(bx, by),
-                           fields={"BeeView": {"_Side": side if i % 2 == 0 else -side, "_Delay": round(0.06 * i, 2)}}))
+                           fields={"BeeView": {"_Side": side if i % 2 == 0 else -side, "_Delay": round(0.06 * i, 2),
+                                              "_Speed": speed}}))
     return [nested("Props/Hive", name, pos=(x, y)), *bees]
+
+
+def posts(cx, top=0.9):
+    """Two low stone posts either side of the Boy: a wide lazy shelter lands on them and leaves gaps."""
+    return [P.pillar(f"Post{i}", cx + side * 1.6, FEET + top, FEET, w=0.7) for i, side in ((0, -1), (1, 1))]
 
 
 def shelter(cx, half_w, top, step=15):
@@ -191,8 +197,9 @@ def flat_above(cx, y=-2.1, half_w=1.3):
 
 def stage101():
     """Swarm: bees pour out of a hive on the right; an arch over the Boy keeps them out."""
-    boy_x = -1.2
-    kids = [*swarm("Hive", 2.0, 2.9, 8, 1, 1), start(boy_x, FEET)]
+    boy_x = 0.6
+    kids = [*swarm("Hive", 2.6, -2.6, 16, 1, 1, speed=5.0), *swarm("HiveHigh", 2.2, 2.4, 16, -1, 5, speed=5.0),
+            start(boy_x, FEET)]
     stroke = shelter(boy_x, 0.95, -2.5)
     return dict(no=101, location=0, stage=stage(101, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
                 title="Swarm", about="Bees pour out of a hive: draw an arch over the Boy to keep them out.")
@@ -201,7 +208,8 @@ def stage101():
 def stage102():
     """Pincer: two hives, fifteen bees each, from both sides."""
     boy_x = 0.0
-    kids = [*swarm("HiveL", -2.5, 3.6, 15, -1, 2), *swarm("HiveR", 2.5, 3.2, 15, 1, 3), start(boy_x, FEET)]
+    kids = [*swarm("HiveL", -2.6, -2.4, 15, -1, 2, speed=4.5), *swarm("HiveR", 2.6, -2.8, 15, 1, 3, speed=4.5),
+            start(boy_x, FEET), *posts(boy_x)]
     stroke = shelter(boy_x, 0.95, -2.45)
     return dict(no=102, location=1, stage=stage(102, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
                 title="Pincer", about="Thirty bees from both sides: one arch must shut them all out.")
@@ -209,8 +217,9 @@ def stage102():
 
 def stage103():
     """Sting and bang: a bomb drops and bees follow; the arch takes both."""
-    boy_x = 0.9
-    kids = [*swarm("Hive", -2.4, 3.0, 8, -1, 4), start(boy_x, FEET),
+    boy_x = -0.9
+    kids = [*swarm("Hive", -2.6, -2.6, 16, -1, 4, speed=5.0), *swarm("HiveHigh", -2.2, 2.4, 16, 1, 6, speed=5.0),
+            start(boy_x, FEET), *posts(boy_x),
             nested("Traps/Bomb", "Bomb", pos=(boy_x, 4.2))]
     stroke = shelter(boy_x, 0.95, -2.5)
     return dict(no=103, location=2, stage=stage(103, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
@@ -218,35 +227,42 @@ def stage103():
 
 
 def stage104():
-    """Broadside: a cannon fires three balls at the Boy; a wall round him takes the shots."""
-    boy_x = -1.9
-    kids = [start(boy_x, FEET), nested("Traps/Cannon", "Cannon", pos=(2.7, FEET))]
-    stroke = shelter(boy_x + 0.15, 0.95, -2.4)
+    """Broadside: cannons on both sides fire at the Boy; an arch round him takes the shots."""
+    boy_x = -0.3
+    kids = [start(boy_x, FEET), *posts(boy_x, top=0.6), nested("Traps/Cannon", "Cannon", pos=(2.7, FEET)),
+            nested("Traps/Cannon", "CannonL", pos=(-3.1, FEET), scale=(-1, 1, 1),
+                   fields={"CannonView": {"_FirstDelay": 0.9}})]
+    stroke = shelter(boy_x, 0.95, -2.4)
     return dict(no=104, location=3, stage=stage(104, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
-                title="Broadside", about="A cannon fires at the Boy: wall him in before the shots arrive.")
+                title="Broadside", about="Cannons fire at the Boy from both sides: wall him in before the shots arrive.")
 
 
 def stage105():
-    """Night flight: a bat loops through the Boy's spot; a wall across its way stuns it."""
-    boy_x = -1.3
-    bat_start = (2.3, -0.6)
-    # Down the right, low across through the Boy, up the left and back over the top, relative to the start.
-    route = [[0, 0], [0.2, -1.6], [-0.2, -3.2], [-1.2, -3.3], [-2.6, -3.4], [-4.0, -3.3], [-5.0, -3.2],
-             [-5.2, -1.6], [-5.0, 0.2], [-3.6, 1.2], [-1.4, 1.2]]
+    """Night flight: two bats loop low through the Boy's spot from both sides; an arch stuns both."""
+    # Low in from the right through the Boy, up the left and back over the top, relative to the start.
+    route = [[0, 0], [-1.0, 0], [-2.2, 0], [-3.2, 0], [-4.0, 0], [-4.0, 2.5], [-3.0, 3.5], [-2.0, 4.5],
+             [0.8, 4.0], [0.3, 3.0]]
+    boy_x = 0.0
     kids = [start(boy_x, FEET),
-            nested("Traps/Bat", "Bat", pos=bat_start, fields={"Route:BezierPath": {"_Points": route}})]
-    stroke = polyline(px(0.1, -1.9), px(0.1, FEET + 0.14), px(1.0, FEET + 0.14), step=15)
+            nested("Traps/Bat", "Bat", pos=(1.6, -3.95),
+                   fields={"Route:BezierPath": {"_Points": route}, "BodyMover2D": {"_Speed": 4.0}}),
+            nested("Traps/Bat", "BatL", pos=(-1.6, -3.95),
+                   fields={"Route:BezierPath": {"_Points": [[-x, y] for x, y in route]},
+                           "BodyMover2D": {"_Speed": 4.0}})]
+    stroke = shelter(boy_x, 0.95, -2.4)
     return dict(no=105, location=2, stage=stage(105, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
-                title="Night flight", about="A bat loops low through the Boy's spot: stand a wall across its way.")
+                title="Night flight", about="Two bats swoop low at the Boy from both sides: an arch over him stuns them.")
 
 
 def stage106():
-    """Hit man: he walks in from the right with a knife; a wall in his way stops him."""
-    boy_x = -2.3
-    kids = [start(boy_x, FEET), nested("Traps/HitMan", "HitMan", pos=(2.2, FEET + 0.56))]
-    stroke = polyline(px(0.55, -2.6), px(0.0, FEET + 0.14), px(1.1, FEET + 0.14), px(0.55, -2.6), step=15)
+    """Hit men: two walk in from both sides with knives; an arch round the Boy stops both."""
+    boy_x = 0.0
+    walk = {"BodyAddForceMover2D": {"_TargetVelocity": 3.0}}
+    kids = [start(boy_x, FEET), nested("Traps/HitMan", "HitMan", pos=(1.5, FEET + 0.56), fields=walk),
+            nested("Traps/HitMan", "HitManL", pos=(-1.5, FEET + 0.56), scale=(-1, 1, 1), fields=walk)]
+    stroke = shelter(boy_x, 0.95, -2.4)
     return dict(no=106, location=0, stage=stage(106, kids, stroke), stroke=stroke, flat=flat_above(boy_x, half_w=0.9),
-                title="Hit man", about="A hit man walks in with a knife: stand a wall in his way.")
+                title="Hit man", about="Hit men walk in from both sides: wall the Boy in before they reach him.")
 
 
 STAGES = [stage101, stage102, stage103, stage104, stage105, stage106]
