@@ -16,7 +16,7 @@ CAMPAIGN = [
     lambda n: F.storm(n, SKY, "Storm"),
     lambda n: F.pit(n, ORANGE, "Low tide", kind="water", drop=0.3, bank=-3.0, left=-1.3, right=1.2, mirror=True),
     lambda n: F.storm(n, SKY, "Hailstone", falling="spikeball", bomb_y=4.0, color="#5AB8FF"),
-    lambda n: F.storm(n, BLUE, "Gale", bx=-0.25, hang_y=0.1, bomb_y=3.8),
+    lambda n: F.storm(n, BLUE, "Gale", bx=-0.25, hang_y=-0.3, bomb_y=3.2),
     lambda n: F.storm(n, MOUNTAIN, "Whiteout", left=-1.5, right=1.8, bomb_y=3.4, mirror=True, color="#FFCE3A"),
     lambda n: F.catch_feed(n, MOUNTAIN, "Last bite"),
     lambda n: F.storm(n, MOUNTAIN, "Rock fall", falling="spikeball", bx=0.25, bomb_y=3.3, color="#FFCE3A"),
