@@ -205,7 +205,8 @@ TEST(Program, ExitCodesAndReportsTellFailureFromPlay) {
          "--stage 999",
          1,
          "Error",
-         "stage 999 is not in the stage list (stages 1 to 8)"},
+         // The list's length grows with the shipped stages.
+         "stage 999 is not in the stage list (stages 1 to "},
         {"player type out of range",
          {{"stage.json",
            StageList(R"({"GameType": "InGame", "StageFrameNo": 2, "PlayerType": 99, "LocationType": 0})")}},

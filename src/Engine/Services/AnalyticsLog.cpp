@@ -56,6 +56,7 @@ public:
         _directory = directory;
         std::error_code ec;
         fs::create_directories(directory, ec);
+        HookFrameLoop();
         if (std::string error = _queue.Open(QueuePath()); !error.empty()) {
             Fault("cannot use " + QueuePath() + ": " + error +
                   "; events are kept in memory for this session");
@@ -64,7 +65,6 @@ public:
         }
         RepairJsonLines();
         KeepSeqsAhead();
-        HookFrameLoop();
         Flush();
         return true;
     }
@@ -182,31 +182,64 @@ private:
     }
 
     // A crash in the middle of an append leaves a partial last line: it is cut off (its event is
-    // still queued and is written again whole). Then the highest seq in the file is remembered.
+    // still queued and is written again whole). Then the seq of the last whole line is
+    // remembered; seqs only grow along the file, so the file is read from its end, a piece at a
+    // time, however long it has grown.
     void RepairJsonLines() {
         std::string path = JsonLinesPath();
         std::ifstream in(path, std::ios::binary);
         if (!in) return;
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        std::size_t end = text.rfind('\n');
-        std::size_t keep = end == std::string::npos ? 0 : end + 1;
-        if (keep != text.size()) {
-            std::error_code ec;
-            fs::resize_file(path, keep, ec);
-            if (ec) Fault("cannot cut the partial last line of " + path + ": " + ec.message());
-            text.resize(keep);
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        constexpr std::streamoff kPiece = 64 * 1024;
+        std::string tail; // the file from `from` to its end
+        std::streamoff from = size;
+        bool cut = false;
+        while (from > 0) {
+            std::streamoff start = std::max<std::streamoff>(0, from - kPiece);
+            std::string piece(static_cast<std::size_t>(from - start), '\0');
+            in.seekg(start);
+            in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+            tail.insert(0, piece);
+            from = start;
+            if (!cut) {
+                std::size_t newline = tail.rfind('\n');
+                if (newline == std::string::npos && from > 0) continue;
+                std::size_t keep = newline == std::string::npos ? 0 : newline + 1;
+                if (keep != tail.size()) {
+                    std::error_code ec;
+                    fs::resize_file(path, static_cast<std::uintmax_t>(from) + keep, ec);
+                    if (ec) Fault("cannot cut the partial last line of " + path + ": " + ec.message());
+                    tail.resize(keep);
+                }
+                cut = true;
+            }
+            if (std::int64_t seq = LastSeq(tail, from == 0); seq > 0) {
+                _lastWritten = std::max(_lastWritten, seq);
+                return;
+            }
+            // Megabytes without a numbered line are no log of ours; numbering starts from the queue.
+            if (size - from > 64 * kPiece) return;
         }
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t stop = text.find('\n', start);
+    }
+
+    // The seq of the last whole line of `text` that has one; the first line counts as whole only
+    // when `fromStart`.
+    static std::int64_t LastSeq(const std::string& text, bool fromStart) {
+        std::size_t end = text.size();
+        while (end > 0) {
+            std::size_t stop = end - 1; // the newline ending this line
+            std::size_t start = stop == 0 ? std::string::npos : text.rfind('\n', stop - 1);
+            if (start == std::string::npos && !fromStart) return 0;
+            std::size_t begin = start == std::string::npos ? 0 : start + 1;
             auto parsed =
-                nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(start),
+                nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(begin),
                                       text.begin() + static_cast<std::ptrdiff_t>(stop), nullptr, false);
             if (parsed.is_object() && parsed.contains("seq") && parsed["seq"].is_number_integer())
-                _lastWritten = std::max(_lastWritten, parsed["seq"].get<std::int64_t>());
-            start = stop + 1;
+                return parsed["seq"].get<std::int64_t>();
+            end = begin;
         }
+        return 0;
     }
 
     // A queue file made anew beside an older JSON-lines file must not hand out seqs the file

@@ -214,6 +214,11 @@ private:
     std::filesystem::path _dir;
 };
 
+// A literal's bytes, NULs included.
+template <std::size_t N> std::string Bytes(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
 size_t CountLines(const std::string& output, const std::string& part) {
     size_t n = 0;
     std::istringstream lines(output);
@@ -235,10 +240,10 @@ TEST(StagePlay, ABrokenAssetLeavesTheStagePlayable) {
         const char* result;
     } const cases[] = {
         {"empty WAV", "Audio/Clear.wav", "", 3, nullptr, "Clear"},
-        {"random bytes as WAV", "Audio/Clear.wav", std::string("\x13\x97\xfe\x01garbage\x00\xff", 16), 3,
-         nullptr, "Clear"},
-        {"WAV with a bad header", "Audio/Explosion.wav",
-         std::string("RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff", 24), 1, kIdleStroke, "GameOver"},
+        {"random bytes as WAV", "Audio/Clear.wav", Bytes("\x13\x97\xfe\x01garbage\x00\xff"), 3, nullptr,
+         "Clear"},
+        {"WAV with a bad header", "Audio/Explosion.wav", Bytes("RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff"), 1,
+         kIdleStroke, "GameOver"},
         {"line material not JSON", "Materials/Line.json", "{", 3, nullptr, "Clear"},
         {"location material of the wrong kind", "Materials/Location/Orange.json", "[1]", 2, nullptr, "Clear"},
         {"item particles not JSON", "Particles/Yum.json", "{\"name\": ", 4, nullptr, "Clear"},

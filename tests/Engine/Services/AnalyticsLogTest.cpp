@@ -131,6 +131,24 @@ TEST_F(AnalyticsLogTest, UploadedEventsLeaveTheQueueOnlyWhenAccepted) {
     AnalyticsLog::SetUploader({});
 }
 
+TEST_F(AnalyticsLogTest, ALongFileIsReadFromItsEnd) {
+    AnalyticsLog::Close();
+    {
+        std::ofstream out(AnalyticsLog::JsonLinesPath());
+        for (int seq = 1; seq <= 3000; ++seq)
+            out << "{\"seq\":" << seq
+                << ",\"time\":\"2026-01-01T00:00:00.000Z\",\"service\":\"old\",\"event\":\"e\"}\n";
+        out << "{\"seq\":3001,\"ti"; // cut off by a crash
+    }
+    std::filesystem::remove(AnalyticsLog::QueuePath());
+    ASSERT_TRUE(AnalyticsLog::Open(DataDir()));
+    AnalyticsLog::Record("s", "new");
+    auto lines = JsonLines();
+    ASSERT_EQ(lines.size(), 3001u);
+    EXPECT_EQ(lines.back()["event"], "new");
+    EXPECT_GT(lines.back()["seq"].get<int>(), 3000);
+}
+
 // A process killed with SIGKILL while it sends events loses none whose Record had returned, and
 // none is written twice.
 TEST_F(AnalyticsLogTest, KilledSenderLosesNoAcknowledgedEvent) {
