@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Content/ContentLimits.h"
 #include "Engine/Core/EnumTraits.h"
 #include "Engine/Core/Ref.h"
 #include "Engine/Math/Color.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -61,7 +63,15 @@ public:
     // A nested record with its own Fields(FieldVisitor&).
     virtual void VisitStruct(std::string_view name, const std::function<void(FieldVisitor&)>& fields) = 0;
 
+    // The values a number field (or each coordinate of a vector field) may take. Readers refuse
+    // content outside them; the field keeps its value.
+    using Range = ContentRange;
+    // Called after a bounded field was visited; readers report values outside the range.
+    virtual void CheckRange(std::string_view, std::span<const float>, Range) {}
+
     template <class T> void Field(std::string_view name, T& value);
+    // A float, a vector or a list of them, each coordinate within `range`.
+    template <class T> void Field(std::string_view name, T& value, Range range);
 };
 
 namespace Detail {
@@ -140,6 +150,35 @@ template <class T> void FieldVisitor::Field(std::string_view name, T& value) {
         VisitStruct(name, [&value](FieldVisitor& v) { value.Fields(v); });
     } else {
         static_assert(sizeof(T) == 0, "this type cannot be a serialised field");
+    }
+}
+
+template <class T> void FieldVisitor::Field(std::string_view name, T& value, Range range) {
+    if constexpr (std::is_same_v<T, float>) {
+        T read = value;
+        Visit(name, read);
+        CheckRange(name, std::span<const float>(&read, 1), range);
+        if (!IsReading() || (read >= range.min && read <= range.max)) value = read;
+    } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3>) {
+        T read = value;
+        Visit(name, read);
+        float c[3] = {read.x, read.y, 0.0f};
+        if constexpr (std::is_same_v<T, Vector3>) c[2] = read.z;
+        const std::span<const float> coordinates(c, std::is_same_v<T, Vector3> ? 3 : 2);
+        CheckRange(name, coordinates, range);
+        bool inside = true;
+        for (float x : coordinates)
+            inside = inside && x >= range.min && x <= range.max;
+        if (!IsReading() || inside) value = read;
+    } else if constexpr (Detail::IsVector<T>::value) {
+        VisitArray(
+            name, value.size(), [&value](std::size_t n) { value.resize(n); },
+            [&value, range](FieldVisitor& v, std::size_t i) {
+                auto& element = value[i];
+                v.Field(std::string_view(), element, range);
+            });
+    } else {
+        static_assert(sizeof(T) == 0, "only numbers, vectors and lists of them take a range");
     }
 }
 

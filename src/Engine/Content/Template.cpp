@@ -1,5 +1,6 @@
 #include "Engine/Content/Template.h"
 
+#include "Engine/Content/Detail/JsonReader.h"
 #include "Engine/Content/Detail/TemplateData.h"
 #include "Engine/Core/Debug.h"
 
@@ -11,9 +12,9 @@ Template::~Template() = default;
 
 std::shared_ptr<Template> Template::Parse(std::string_view text, std::string path) {
     auto data = std::make_shared<Data>();
-    data->root = nlohmann::json::parse(text, nullptr, false);
-    if (data->root.is_discarded()) {
-        Debug::ForceError(path + ": not valid JSON");
+    std::string error;
+    if (!Detail::ParseContent(text, data->root, error)) {
+        Debug::ForceError(path + ": " + error);
         return nullptr;
     }
     if (!data->root.is_object()) {

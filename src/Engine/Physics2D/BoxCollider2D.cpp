@@ -19,7 +19,7 @@ void BoxCollider2D::BuildShapes(ShapeList& shapes) const {
 }
 
 void BoxCollider2D::ShapeFields(FieldVisitor& visitor) {
-    visitor.Field("size", _size);
+    visitor.Field("size", _size, ContentLimits::kLengthRange);
 }
 
 INKGUARD_REGISTER_COMPONENT(Engine::BoxCollider2D);

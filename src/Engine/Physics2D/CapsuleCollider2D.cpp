@@ -39,7 +39,7 @@ void CapsuleCollider2D::BuildShapes(ShapeList& shapes) const {
 }
 
 void CapsuleCollider2D::ShapeFields(FieldVisitor& visitor) {
-    visitor.Field("size", _size);
+    visitor.Field("size", _size, ContentLimits::kLengthRange);
     auto direction = _direction;
     visitor.Field("direction", direction);
     _direction = direction == CapsuleDirection2D::Horizontal ? direction : CapsuleDirection2D::Vertical;

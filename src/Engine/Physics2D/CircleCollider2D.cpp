@@ -15,7 +15,7 @@ void CircleCollider2D::BuildShapes(ShapeList& shapes) const {
 }
 
 void CircleCollider2D::ShapeFields(FieldVisitor& visitor) {
-    visitor.Field("radius", _radius);
+    visitor.Field("radius", _radius, ContentLimits::kLengthRange);
 }
 
 INKGUARD_REGISTER_COMPONENT(Engine::CircleCollider2D);

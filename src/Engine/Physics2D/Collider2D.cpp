@@ -82,7 +82,7 @@ void Collider2D::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) 
 
 void Collider2D::Fields(FieldVisitor& visitor) {
     visitor.Field("isTrigger", _isTrigger);
-    visitor.Field("offset", _offset);
+    visitor.Field("offset", _offset, ContentLimits::kLengthRange);
     visitor.Field("density", _density);
     if (!(_density >= 0.0f) || !std::isfinite(_density)) _density = 0.0f; // Box2D asserts on others
     visitor.Field("sharedMaterial", _sharedMaterial);

@@ -26,8 +26,8 @@ void EdgeCollider2D::BuildShapes(ShapeList& shapes) const {
 }
 
 void EdgeCollider2D::ShapeFields(FieldVisitor& visitor) {
-    visitor.Field("points", _points);
-    visitor.Field("edgeRadius", _edgeRadius);
+    visitor.Field("points", _points, ContentLimits::kLengthRange);
+    visitor.Field("edgeRadius", _edgeRadius, ContentLimits::kLengthRange);
     _edgeRadius = std::isfinite(_edgeRadius) ? std::max(_edgeRadius, 0.0f) : 0.0f;
 }
 

@@ -51,7 +51,7 @@ void PolygonCollider2D::BuildShapes(ShapeList& shapes) const {
 }
 
 void PolygonCollider2D::ShapeFields(FieldVisitor& visitor) {
-    visitor.Field("paths", _paths);
+    visitor.Field("paths", _paths, ContentLimits::kLengthRange);
     if (_paths.size() > static_cast<size_t>(kMaxPaths)) _paths.resize(kMaxPaths);
 }
 

@@ -33,6 +33,20 @@ using Wide = __int128;
 // Each level of hole splitting removes every hole it cuts; more levels only guard against surprises.
 constexpr int kMaxSplitDepth = 8;
 
+// Work of one decomposition: points handed to Clipper plus vertices visited by ear tests. Random
+// self-crossing paths make rings with thousands of vertices and holes; past the bound the holes left
+// are filled and rings left untriangulated (with a warning) instead of running on for seconds.
+thread_local std::uint64_t tWork = 0;
+thread_local bool tWarned = false;
+bool OverBudget() {
+    if (tWork <= PolygonDecomposer::kWorkBound) return false;
+    if (!tWarned)
+        Debug::LogWarning("PolygonDecomposer: work bound reached; holes still open are filled and rings "
+                          "still untriangulated left out");
+    tWarned = true;
+    return true;
+}
+
 Wide Cross(const IntPoint& o, const IntPoint& a, const IntPoint& b) {
     return Wide(a.X - o.X) * Wide(b.Y - o.Y) - Wide(a.Y - o.Y) * Wide(b.X - o.X);
 }
@@ -319,6 +333,8 @@ Paths NetOverlaps(const Paths& paths) {
 // Strictly simple output from Clipper costs time quadratic in the ring size, so rings are taken as
 // they come (they may touch themselves at a vertex) and split at those points here.
 bool Fill(const Paths& subject, const Path* clip, Paths& result) {
+    for (const Path& path : subject)
+        tWork += path.size();
     ClipperLib::Clipper clipper;
     try {
         clipper.AddPaths(subject, ClipperLib::ptSubject, true);
@@ -573,6 +589,7 @@ std::vector<Paths> GroupHoles(Paths rings) {
 }
 
 void SplitAtHoles(const Paths& group, int depth, std::vector<Path>& out);
+void Collect(Paths rings, int depth, std::vector<Path>& out);
 
 void Collect(Paths rings, int depth, std::vector<Path>& out) {
     for (Paths& group : GroupHoles(std::move(rings))) {
@@ -581,6 +598,36 @@ void Collect(Paths rings, int depth, std::vector<Path>& out) {
         else
             SplitAtHoles(group, depth, out);
     }
+}
+
+// Cuts `part` (the group, or what of it lies between `from` and `to`) at `cuts`, all strictly between
+// them. Halving at the middle cut first hands each point to Clipper once per halving rather than
+// once per slab; the slabs come out the same.
+void Slabs(const Paths& part, std::span<const cInt> cuts, cInt from, cInt to, bool vertical,
+           const ClipperLib::IntRect& b, int depth, std::vector<Path>& out) {
+    auto clip = [&](const Paths& subject, cInt lo, cInt hi, Paths& result) {
+        const Path slab =
+            vertical ? Path{{lo, b.top - 1}, {hi, b.top - 1}, {hi, b.bottom + 1}, {lo, b.bottom + 1}}
+                     : Path{{b.left - 1, lo}, {b.right + 1, lo}, {b.right + 1, hi}, {b.left - 1, hi}};
+        return FillSimple(subject, &slab, result);
+    };
+    if (OverBudget()) return Collect(part, kMaxSplitDepth, out);
+    if (cuts.size() <= 2) {
+        cInt lo = from;
+        for (std::size_t i = 0; i <= cuts.size(); ++i) {
+            const cInt hi = i < cuts.size() ? cuts[i] : to;
+            Paths slab;
+            if (clip(part, lo, hi, slab)) Collect(std::move(slab), depth + 1, out);
+            lo = hi;
+        }
+        return;
+    }
+    const std::size_t mid = cuts.size() / 2;
+    Paths lower, upper;
+    if (clip(part, from, cuts[mid], lower) && !lower.empty())
+        Slabs(lower, cuts.first(mid), from, cuts[mid], vertical, b, depth, out);
+    if (clip(part, cuts[mid], to, upper) && !upper.empty())
+        Slabs(upper, cuts.subspan(mid + 1), cuts[mid], to, vertical, b, depth, out);
 }
 
 // Splits an outer with its holes into simple rings without holes. A line through the inside of a
@@ -610,17 +657,13 @@ void SplitAtHoles(const Paths& group, int depth, std::vector<Path>& out) {
         return;
     }
 
-    const ClipperLib::IntRect b = Bounds(group);
-    cInt from = (vertical ? b.left : b.top) - 1;
-    for (std::size_t i = 0; i <= cuts.size(); ++i) {
-        const cInt to = i < cuts.size() ? cuts[i] : (vertical ? b.right : b.bottom) + 1;
-        const Path slab =
-            vertical ? Path{{from, b.top - 1}, {to, b.top - 1}, {to, b.bottom + 1}, {from, b.bottom + 1}}
-                     : Path{{b.left - 1, from}, {b.right + 1, from}, {b.right + 1, to}, {b.left - 1, to}};
-        Paths part;
-        if (FillSimple(group, &slab, part)) Collect(std::move(part), depth + 1, out);
-        from = to;
+    if (OverBudget()) {
+        out.push_back(group[0]);
+        return;
     }
+    const ClipperLib::IntRect b = Bounds(group);
+    Slabs(group, cuts, (vertical ? b.left : b.top) - 1, (vertical ? b.right : b.bottom) + 1, vertical, b,
+          depth, out);
 }
 
 // ---- Triangulation ------------------------------------------------------------------------------
@@ -654,6 +697,7 @@ void Triangulate(const Path& ring, std::vector<Triangle>& triangles) {
         const cInt minX = std::min({pa.X, pb.X, pc.X}), maxX = std::max({pa.X, pb.X, pc.X});
         const cInt minY = std::min({pa.Y, pb.Y, pc.Y}), maxY = std::max({pa.Y, pb.Y, pc.Y});
         for (int p = next[c]; p != a; p = next[p]) {
+            ++tWork;
             const IntPoint& pp = ring[p];
             if (pp.X < minX || pp.X > maxX || pp.Y < minY || pp.Y > maxY) continue;
             if (turn(p) > 0 || !InClosedTriangle(pp, pa, pb, pc)) continue;
@@ -668,6 +712,7 @@ void Triangulate(const Path& ring, std::vector<Triangle>& triangles) {
     int misses = 0;
     bool relaxed = false;
     while (live > 3) {
+        if (OverBudget()) return;
         const Wide t = turn(current);
         if (t == 0) {
             const int back = prev[current];
@@ -873,10 +918,48 @@ void EmitPiece(const Path& ring, const MergedPiece& merged, const std::vector<Tr
         if (auto piece = ToPiece(ring, triangles[t], minArea)) out.push_back(std::move(*piece));
 }
 
+// Edge crossings, counted up to `limit`: Clipper's time grows with them, and a path of n points may
+// cross itself n^2 / 4 times. Edges are swept by x so that far-apart ones are never compared.
+std::size_t CountCrossings(const Paths& paths, std::size_t limit) {
+    struct Edge {
+        IntPoint a, b;
+        cInt minX, maxX;
+    };
+    std::vector<Edge> edges;
+    for (const Path& path : paths)
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const IntPoint &a = path[i], &b = path[(i + 1) % path.size()];
+            edges.push_back({a, b, std::min(a.X, b.X), std::max(a.X, b.X)});
+        }
+    std::sort(edges.begin(), edges.end(), [](const Edge& u, const Edge& v) { return u.minX < v.minX; });
+    std::size_t crossings = 0;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const Edge& e = edges[i];
+        for (std::size_t j = i + 1; j < edges.size() && edges[j].minX <= e.maxX; ++j) {
+            const Edge& f = edges[j];
+            ++tWork;
+            const Wide d1 = Cross(e.a, e.b, f.a), d2 = Cross(e.a, e.b, f.b);
+            if ((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0)) continue;
+            const Wide d3 = Cross(f.a, f.b, e.a), d4 = Cross(f.a, f.b, e.b);
+            if ((d3 > 0 && d4 > 0) || (d3 < 0 && d4 < 0)) continue;
+            if (++crossings > limit) return crossings;
+        }
+    }
+    return crossings;
+}
+
 std::vector<ConvexPiece> DecomposeAll(std::span<const std::span<const Vector2>> paths, float scale) {
     std::vector<ConvexPiece> pieces;
+    tWork = 0;
+    tWarned = false;
     const Paths input = NetOverlaps(ToIntegerPaths(paths, scale));
     if (input.empty()) return pieces;
+    // Past this many crossings Clipper alone takes longer than the whole budget.
+    if (CountCrossings(input, PolygonDecomposer::kMaxCrossings) > PolygonDecomposer::kMaxCrossings) {
+        Debug::LogWarning("PolygonDecomposer: path crosses itself more than " +
+                          std::to_string(PolygonDecomposer::kMaxCrossings) + " times; refused");
+        return pieces;
+    }
 
     Paths filled;
     if (!FillSimple(input, nullptr, filled)) return pieces;

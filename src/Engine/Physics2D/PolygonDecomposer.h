@@ -2,6 +2,7 @@
 
 #include "Engine/Math/Vector2.h"
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -29,6 +30,13 @@ public:
     static constexpr int kMaxVertices = 8;
     // Points farther out than this (after scaling) are treated as bad input and dropped.
     static constexpr double kMaxCoordinate = 1e9;
+    // Work one call may do, in points handed to the polygon clipper and vertices visited while
+    // triangulating (about a millisecond per 10^6). Ordinary paths stay far below it; past it holes
+    // still open are filled and rings still untriangulated are left out, with a warning.
+    static constexpr unsigned long long kWorkBound = 1'000'000;
+    // Paths whose edges cross or touch each other more often than this give no pieces (warned):
+    // a drawn line crosses itself a few times per loop, scribbles thousands of times.
+    static constexpr std::size_t kMaxCrossings = 1024;
 
     // The points are multiplied by `scale` first, so the checks apply to what Box2D will receive.
     static std::vector<ConvexPiece> Decompose(std::span<const Vector2> path, float scale = 1.0f);

@@ -167,13 +167,13 @@ bool Transform::IsChildOf(const Transform* parent) const {
 }
 
 void Transform::Fields(FieldVisitor& visitor) {
-    visitor.Field("position", _localPosition);
+    visitor.Field("position", _localPosition, ContentLimits::kLengthRange);
     Vector3 euler = _localRotation.EulerAngles();
     visitor.Field("rotation", euler);
     // 2D content usually gives only the angle about Z.
     if (visitor.Has("rotationZ")) visitor.Field("rotationZ", euler.z);
     _localRotation = Quaternion::Euler(euler);
-    visitor.Field("scale", _localScale);
+    visitor.Field("scale", _localScale, ContentLimits::kScaleRange);
     MarkChanged();
 }
 

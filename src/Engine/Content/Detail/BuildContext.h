@@ -40,7 +40,10 @@ struct BuildContext {
     Scope top;
     std::vector<SceneObject*> sceneRoots;
     const nlohmann::json* localTemplates = nullptr;
-    int depth = 0;
+    int depth = 0;       // nested template files
+    int objectDepth = 0; // objects and template references inside each other
+    int objects = 0;     // objects made so far, against ContentLimits::kMaxObjects
+    bool overBudget = false;
 
     void Error(const std::string& where, const std::string& message) {
         errors.push_back(file + ": " + (where.empty() ? "/" : where) + ": " + message);

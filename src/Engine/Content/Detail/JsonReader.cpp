@@ -1,8 +1,12 @@
 #include "Engine/Content/Detail/JsonReader.h"
 
+#include "Engine/Content/ContentLimits.h"
 #include "Engine/Core/Debug.h"
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 
 namespace Engine::Detail {
 
@@ -10,24 +14,36 @@ using nlohmann::json;
 
 namespace {
 
+// Range checks come before any conversion: a double outside the target type is undefined
+// behaviour to convert, and 1e39 is valid JSON.
 bool Integer(const json& j, long long& out) {
+    if (j.is_number_unsigned()) {
+        auto u = j.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(LLONG_MAX)) return false;
+        out = static_cast<long long>(u);
+        return true;
+    }
     if (j.is_number_integer()) {
         out = j.get<long long>();
         return true;
     }
     if (j.is_number_float()) {
         double d = j.get<double>();
-        if (d == static_cast<double>(static_cast<long long>(d))) {
-            out = static_cast<long long>(d);
-            return true;
-        }
+        // 2^63 is exact as a double; LLONG_MAX is not.
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return false;
+        if (d != std::trunc(d)) return false;
+        out = static_cast<long long>(d);
+        return true;
     }
     return false;
 }
 
+// A finite number that fits the field's floating type.
 template <class T> bool Number(const json& j, T& out) {
     if (!j.is_number()) return false;
-    out = j.get<T>();
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(d);
     return true;
 }
 
@@ -35,8 +51,7 @@ bool Floats(const json& j, float* out, size_t max) {
     if (j.is_array()) {
         if (j.size() < 2 || j.size() > max) return false;
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            out[i] = j[i].get<float>();
+            if (!Number(j[i], out[i])) return false;
         }
         return true;
     }
@@ -44,15 +59,97 @@ bool Floats(const json& j, float* out, size_t max) {
         const char* keys[] = {"x", "y", "z"};
         for (size_t i = 0; i < max; ++i)
             if (auto it = j.find(keys[i]); it != j.end()) {
-                if (!it->is_number()) return false;
-                out[i] = it->get<float>();
+                if (!Number(*it, out[i])) return false;
             }
         return true;
     }
     return false;
 }
 
+// Walks the text once without building anything, to find nesting past the limit.
+class DepthCheck {
+public:
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(json::number_integer_t) { return Value(); }
+    bool number_unsigned(json::number_unsigned_t) { return Value(); }
+    bool number_float(json::number_float_t, const std::string&) { return Value(); }
+    bool string(std::string&) { return Value(); }
+    bool binary(json::binary_t&) { return Value(); }
+    bool start_object(std::size_t) { return Open(false); }
+    bool start_array(std::size_t) { return Open(true); }
+    bool key(std::string& k) {
+        _frames.back().key = k;
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    bool TooDeep() const { return _tooDeep; }
+    // The path of the value that went too deep; long paths keep their start and end.
+    std::string Path() const {
+        std::vector<std::string> parts;
+        for (auto& f : _frames)
+            parts.push_back(f.array ? std::to_string(f.index - 1) : f.key);
+        std::string path;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (parts.size() > 12 && i == 6) {
+                path += "/...";
+                i = parts.size() - 6;
+            }
+            path += "/" + parts[i];
+        }
+        return path;
+    }
+
+private:
+    struct Frame {
+        bool array;
+        std::size_t index = 0;
+        std::string key;
+    };
+    bool Value() {
+        if (!_frames.empty() && _frames.back().array) ++_frames.back().index;
+        return true;
+    }
+    bool Open(bool array) {
+        Value();
+        if (_frames.size() >= static_cast<std::size_t>(ContentLimits::kMaxJsonDepth)) {
+            _tooDeep = true;
+            return false;
+        }
+        _frames.push_back({array, 0, {}});
+        return true;
+    }
+    bool Close() {
+        _frames.pop_back();
+        return true;
+    }
+
+    std::vector<Frame> _frames;
+    bool _tooDeep = false;
+};
+
 } // namespace
+
+bool ParseContent(std::string_view text, json& out, std::string& error) {
+    DepthCheck check;
+    if (!json::sax_parse(text, &check)) {
+        if (check.TooDeep())
+            error = check.Path() + ": nested deeper than " + std::to_string(ContentLimits::kMaxJsonDepth) +
+                    " levels";
+        else
+            error = "not valid JSON";
+        return false;
+    }
+    out = json::parse(text, nullptr, false);
+    if (out.is_discarded()) {
+        error = "not valid JSON";
+        return false;
+    }
+    return true;
+}
 
 JsonReader::JsonReader(const json& node, BuildContext& ctx, std::string where, Scope scope)
     : _node(node), _ctx(ctx), _where(std::move(where)), _scope(scope) {}
@@ -119,11 +216,22 @@ void JsonReader::Visit(std::string_view name, std::int64_t& v) {
 }
 
 void JsonReader::Visit(std::string_view name, float& v) {
-    if (auto* j = Find(name); j && !Number(*j, v)) Bad(name, "expected a number");
+    if (auto* j = Find(name); j && !Number(*j, v)) Bad(name, "expected a finite number within float range");
 }
 
 void JsonReader::Visit(std::string_view name, double& v) {
-    if (auto* j = Find(name); j && !Number(*j, v)) Bad(name, "expected a number");
+    if (auto* j = Find(name); j && !Number(*j, v)) Bad(name, "expected a finite number");
+}
+
+void JsonReader::CheckRange(std::string_view name, std::span<const float> values, Range range) {
+    if (!Has(name)) return;
+    for (float x : values)
+        if (!(x >= range.min && x <= range.max)) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%g is out of range (%g to %g)", static_cast<double>(x),
+                          static_cast<double>(range.min), static_cast<double>(range.max));
+            return Bad(name, text);
+        }
 }
 
 void JsonReader::Visit(std::string_view name, std::string& v) {
@@ -167,8 +275,7 @@ void JsonReader::Visit(std::string_view name, Color& v) {
     } else if (j->is_array() && (j->size() == 3 || j->size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j->size(); ++i) {
-            if (!(*j)[i].is_number()) return Bad(name, "expected colour channels as numbers");
-            c[i] = (*j)[i].get<float>();
+            if (!Number((*j)[i], c[i])) return Bad(name, "expected colour channels as numbers");
         }
         v = {c[0], c[1], c[2], c[3]};
     } else {

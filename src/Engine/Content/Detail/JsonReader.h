@@ -41,6 +41,7 @@ public:
     void VisitArray(std::string_view name, std::size_t, const std::function<void(std::size_t)>& resize,
                     const std::function<void(FieldVisitor&, std::size_t)>& element) override;
     void VisitStruct(std::string_view name, const std::function<void(FieldVisitor&)>& fields) override;
+    void CheckRange(std::string_view name, std::span<const float> values, Range range) override;
 
     // The value under `key`, counted as read; nullptr when absent or when the node is no object.
     const nlohmann::json* Find(std::string_view key);
@@ -60,6 +61,11 @@ private:
     Scope _scope;
     std::set<std::string, std::less<>> _read;
 };
+
+// Parses content JSON. On failure `error` says why: not valid JSON, or nested deeper than
+// ContentLimits::kMaxJsonDepth at the JSON path it names (the JSON library copies, compares and
+// prints recursively, so a deeper tree would overflow the stack later).
+bool ParseContent(std::string_view text, nlohmann::json& out, std::string& error);
 
 // Reads an object of fields at `where`; anything but an object is an error. Unknown keys warn.
 void ReadRecord(const nlohmann::json& node, BuildContext& ctx, const std::string& where, Scope scope,

@@ -1,6 +1,7 @@
 #include "Engine/Content/Detail/ObjectBuilder.h"
 
 #include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Content/ContentLimits.h"
 #include "Engine/Content/Detail/JsonReader.h"
 #include "Engine/Content/Detail/TemplateInstance.h"
 #include "Engine/Scene/Behaviour.h"
@@ -107,8 +108,27 @@ SceneObject* BuildObject(const json& j, Transform* parent, int sceneHandle, Buil
         ctx.Error(where, "expected an object");
         return nullptr;
     }
+    if (ctx.objectDepth >= ContentLimits::kMaxObjectDepth) {
+        ctx.Error(where, "objects nest deeper than " + std::to_string(ContentLimits::kMaxObjectDepth) +
+                             " levels (children and templates together)");
+        return nullptr;
+    }
+    if (ctx.objects >= ContentLimits::kMaxObjects) {
+        // Said once: every object after this one is refused alike.
+        if (!ctx.overBudget)
+            ctx.Error(where, "more than " + std::to_string(ContentLimits::kMaxObjects) +
+                                 " objects in one build (templates including each other?)");
+        ctx.overBudget = true;
+        return nullptr;
+    }
+    struct Nesting {
+        int& depth;
+        explicit Nesting(int& d) : depth(++d) {}
+        ~Nesting() { --depth; }
+    } nesting(ctx.objectDepth);
     JsonReader keys(j, ctx, where, scope);
     if (keys.Has("template")) return BuildFromTemplate(keys, parent, sceneHandle, ctx, scope);
+    ++ctx.objects;
 
     std::string name = "SceneObject";
     if (auto* v = keys.Find("name"); v && v->is_string()) name = v->get<std::string>();

@@ -11,9 +11,10 @@ namespace Engine {
 using nlohmann::json;
 
 std::string SceneBuilder::BuildScene(int sceneHandle, std::string_view text, const std::string& path) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object())
-        return path + ": not a valid scene (expected a JSON object)";
+    json root;
+    std::string error;
+    if (!Detail::ParseContent(text, root, error)) return path + ": " + error;
+    if (!root.is_object()) return path + ": not a valid scene (expected a JSON object)";
     Detail::BuildContext ctx;
     ctx.file = path;
     ctx.top = Detail::Scope{nullptr, sceneHandle, &ctx.sceneRoots};

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -176,4 +178,34 @@ TEST_F(DrawLine2DPresenterTest, TwoPointsFinishTheLineAndTheTouchUpIsNeverAPoint
     ASSERT_TRUE(_view->Rigidbody()) << "the view has turned the line into a body";
     Engine::Runtime::RunFrames(2);
     EXPECT_TRUE(Engine::Ref<Engine::SceneObject>(_line)) << "a finished line stays";
+}
+
+TEST_F(DrawLine2DPresenterTest, HostileTouchPositionsNeverGiveAPointOffTheSurface) {
+    // Whatever the device reports, a line's points are hits on the drawing surface (5.6 x 6 at the
+    // origin), so the colliders built from them stay within the bounds content is held to.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3 touches[] = {{1e30f, 1e30f, 0}, {-1e30f, 5, 0}, {inf, 0, 0},           {0, -inf, 0},
+                               {nan, nan, 0},     {nan, 10, 0},   {3e38f, -3e38f, 1e30f}};
+    ASSERT_TRUE(_presenter->TouchStart(Screen(0, 0)));
+    for (const auto& t : touches) {
+        _presenter->TouchMove(t);
+        _presenter->TouchMove(Screen(0.5f, 0.5f)); // a real point between the hostile ones
+        _presenter->TouchMove(Screen(-0.5f, -0.5f));
+    }
+    for (const auto& t : touches)
+        EXPECT_FALSE(_presenter->TouchStart(t)) << t.x << ", " << t.y;
+    ASSERT_TRUE(_presenter->TouchStart(Screen(0, 0)));
+    for (const auto& t : touches)
+        _presenter->TouchMove(t);
+    _presenter->TouchMove(Screen(1, 1));
+    ASSERT_TRUE(_presenter->HasLine());
+    for (const auto& p : _view->Points()) {
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_LE(std::fabs(p.x), 2.8f + 1e-4f);
+        EXPECT_LE(std::fabs(p.y), 3.0f + 1e-4f);
+    }
+    EXPECT_TRUE(_presenter->TouchEnd(Screen(1, 1)));
+    Engine::Runtime::RunFrames(3);
+    EXPECT_TRUE(_view->Rigidbody());
 }
