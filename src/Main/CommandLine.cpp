@@ -1,5 +1,6 @@
 #include "Main/CommandLine.h"
 
+#include "Engine/Services/AdService.h"
 #include "Engine/Web/WebRequest.h"
 #include "Main/Stroke.h"
 
@@ -60,6 +61,15 @@ void Describe(CLI::App& app, CommandLine& cl) {
     app.add_option("--content-dir", cl.contentDir, "game content")
         ->type_name("DIR")
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
+    app.add_option("--ads", cl.ads,
+                   "how the test ads fill: always, never, flaky, flaky:RATE or flaky:RATE:SEED")
+        ->type_name("FILL")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::string error;
+                return Engine::Services::AdService::Settings::Parse(text, error) ? std::string() : error;
+            },
+            "", ""));
     app.add_option("--base-url", cl.baseUrl, "the data server (https, or plain http for a loopback host)")
         ->type_name("URL")
         ->check(CLI::Validator([](std::string& url) { return Engine::WebRequest::CheckUrl(url); }, "", ""));

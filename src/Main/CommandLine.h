@@ -37,6 +37,7 @@ struct CommandLine {
     std::string contentDir;
     // The data server's base URL; empty keeps the one of the shipped settings.
     std::string baseUrl;
+    std::string ads; // the test ads' fill, as AdService::Settings::Parse reads it
     // The scripted stroke as given ("x,y x,y ..." or "@FILE") and its points.
     std::string stroke;
     std::vector<Engine::Vector2> strokePoints;

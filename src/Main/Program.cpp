@@ -10,6 +10,7 @@
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Services/AdService.h"
 #include "Engine/Services/RemoteSettingsService.h"
 #include "Engine/Storage/PlayerPrefs.h"
 #include "LoomLib/Config/AppConfigReader.h"
@@ -47,6 +48,11 @@ bool Program::Configure() {
     if (_cl.stage) LoomLib::Service::BuildStatusService::SetSingleSceneStageNo(*_cl.stage);
     Engine::Runtime::SetClockMode(_cl.headless ? Engine::ClockMode::Simulated : Engine::ClockMode::Wall);
     ConfigureDataServer();
+    if (!_cl.ads.empty()) {
+        std::string error; // checked by the command line already
+        if (auto settings = Engine::Services::AdService::Settings::Parse(_cl.ads, error))
+            Engine::Services::AdService::SetSettings(*settings);
+    }
     return true;
 }
 

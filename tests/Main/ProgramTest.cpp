@@ -89,6 +89,8 @@ TEST(Program, RefusesBadFlagsBeforeTheRun) {
         {"--stage 0", "--stage: needs a stage number from 1"},
         {"--stage 99999999999", "--stage: needs a stage number from 1"},
         {"--report xml", "--report"},
+        {"--ads sometimes", "--ads"},
+        {"--ads flaky:2", "--ads"},
         {"--no-such-flag", "--no-such-flag"},
         {"--seconds", "--seconds"},
         {"--content-dir " + (dir / "absent"), "--content-dir"},
