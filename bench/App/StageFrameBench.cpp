@@ -71,6 +71,18 @@ std::vector<Vector2> Wave(int count) {
     return points;
 }
 
+// The timed part: whole frames, updated and drawn, with their allocations counted.
+void TimeFrames(benchmark::State& state, Rendering::Framebuffer& frame) {
+    const std::size_t before = Bench::AllocationCount();
+    for (auto _ : state) {
+        Runtime::RunFrame();
+        RenderSystem::Render(frame);
+        benchmark::DoNotOptimize(frame.Data());
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+}
+
 void BM_DrawingFrame(benchmark::State& state) {
     StageRun run(static_cast<int>(state.range(0)));
     if (!run.Ready()) {
@@ -87,14 +99,7 @@ void BM_DrawingFrame(benchmark::State& state) {
         run.Answer();
         RenderSystem::Render(frame);
     }
-    const std::size_t before = Bench::AllocationCount();
-    for (auto _ : state) {
-        Runtime::RunFrame();
-        RenderSystem::Render(frame);
-        benchmark::DoNotOptimize(frame.Data());
-    }
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+    TimeFrames(state, frame);
     state.counters["draws"] = RenderSystem::DrawCount();
     RenderSystem::SetKeepLayers(true);
 }
@@ -114,14 +119,7 @@ void BM_SteadyFrame(benchmark::State& state) {
         run.Answer();
         RenderSystem::Render(frame);
     }
-    const std::size_t before = Bench::AllocationCount();
-    for (auto _ : state) {
-        Runtime::RunFrame();
-        RenderSystem::Render(frame);
-        benchmark::DoNotOptimize(frame.Data());
-    }
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+    TimeFrames(state, frame);
 }
 BENCHMARK(BM_SteadyFrame)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(300);
 
