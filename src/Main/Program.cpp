@@ -132,6 +132,8 @@ void Program::Shutdown() {
     Engine::Platform::Display::Stop();
     Engine::Audio::AudioSystem::SetBackend(nullptr);
     Engine::Runtime::Reset();
+    // Closing the window or Escape ends the loop here too: what was stored is kept.
+    Engine::PlayerPrefs::Save();
     Engine::PlayerPrefs::Close();
     if (!_scratchDataDir.empty()) {
         std::error_code ec;
