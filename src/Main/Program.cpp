@@ -2,11 +2,11 @@
 
 #include "App/Core/Manager/RequestDataManager.h"
 #include "Engine/Audio/AudioSystem.h"
-#include "Engine/Audio/SdlMixerAudioBackend.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Device/Application.h"
 #include "Engine/Device/Screen.h"
 #include "Engine/Platform/Display.h"
+#include "Engine/Platform/SdlModule.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/SceneManager.h"
@@ -80,7 +80,8 @@ bool Program::StartDisplay() {
         return false;
     }
     // Headless runs stay silent (and deterministic).
-    if (!_cl.headless) Engine::Audio::AudioSystem::SetBackend(Engine::Audio::SdlMixerAudioBackend::Create());
+    if (!_cl.headless)
+        Engine::Audio::AudioSystem::SetBackend(Engine::Platform::SdlModule::CreateAudioBackend());
     return true;
 }
 
