@@ -1,6 +1,7 @@
 #include "Main/Program.h"
 
 #include "App/Core/Manager/RequestDataManager.h"
+#include "Consent/AndroidUrlParameterHandler.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Audio/SdlMixerAudioBackend.h"
 #include "Engine/Core/Debug.h"
@@ -13,17 +14,22 @@
 #include "Engine/Services/AdService.h"
 #include "Engine/Services/RemoteSettingsService.h"
 #include "Engine/Storage/PlayerPrefs.h"
+#include "Engine/Web/WebRequest.h"
 #include "LoomLib/Config/AppConfigReader.h"
 #include "LoomLib/Service/BuildStatusService.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 namespace Main {
 
 namespace {
-// Until the boot chain exists, the program opens the stage scene (stage 1, or --stage N).
+// A scripted stroke or a report plays the stage scene (stage 1, or --stage N).
 constexpr const char* kDefaultScene = "InGame";
+// The whole game starts at the launcher, which settles the privacy choice first.
+constexpr const char* kLaunchScene = "Launcher";
 } // namespace
 
 bool Program::Configure() {
@@ -47,6 +53,11 @@ bool Program::Configure() {
     // A stage scene played alone prepares this stage.
     if (_cl.stage) LoomLib::Service::BuildStatusService::SetSingleSceneStageNo(*_cl.stage);
     Engine::Runtime::SetClockMode(_cl.headless ? Engine::ClockMode::Simulated : Engine::ClockMode::Wall);
+    // A headless run has nobody to read a browser page: links are only logged.
+    Engine::Application::SetUrlOpenerEnabled(!_cl.headless);
+    Consent::AndroidUrlParameterHandler::SetOpenUrl(_cl.deeplink);
+    if (!_cl.language.empty())
+        Engine::Application::SetSystemLanguage(Engine::Application::LanguageFromLocale(_cl.language));
     ConfigureDataServer();
     if (!_cl.ads.empty()) {
         std::string error; // checked by the command line already
@@ -81,7 +92,7 @@ bool Program::LoadFirstScene() {
         _stagePlay = std::make_unique<StagePlay>(scene, _cl.stage.value_or(1), _cl.strokePoints);
         return _stagePlay->Start();
     }
-    std::string scene = _cl.scene.empty() ? kDefaultScene : _cl.scene;
+    std::string scene = _cl.scene.empty() ? kLaunchScene : _cl.scene;
     if (_cl.stage) {
         if (std::string error = StagePlay::StageNotInList(*_cl.stage); !error.empty()) {
             std::fprintf(stderr, "inkguard: %s\n", error.c_str());
@@ -105,6 +116,11 @@ bool Program::LoadFirstScene() {
 bool Program::RunLoop() {
     using Engine::Time;
     auto keepRunning = [this] {
+        // The simulated clock may not race past a download: while one is on its way, frames keep
+        // to real time, so a time-out of seconds means the same seconds of play.
+        if (_cl.headless && Engine::WebRequest::ActiveCount() > 0)
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(1'000'000 / Engine::Application::EffectiveFrameRate()));
         if (_stagePlay) {
             if (_stagePlay->IsFinished()) return false;
             _stagePlay->Tick();
