@@ -193,6 +193,7 @@ void GameController::DidPrepare() {
 
 void GameController::DidTransitionIn() {
     _stageShown = true;
+    Engine::Debug::Log("GameController: stage " + std::to_string(StageNo()) + " shown");
     if (auto* out = _outGameController.Get()) out->Title();
     _transitionType = kType::Black;
     if (auto* cover = _sceneTransitionsController.Get()) cover->SetType(_transitionType);
