@@ -52,6 +52,12 @@ TEST_F(CameraAdjustFieldOfViewTest, PerspectiveWidensOnlyOnTallerScreens) {
         [&](const float& v) { heard.push_back("scale " + std::to_string(v)); });
     fit->ObservableOnChangeFov().Subscribe(
         [&](const float& v) { heard.push_back("fov " + std::to_string(v)); });
+    fit->SetFovScale(1.0f);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].rfind("scale ", 0), 0u) << "the factor first";
+    EXPECT_NEAR(std::stof(heard[0].substr(6)), 1.2182f, 1e-4f);
+    EXPECT_NEAR(std::stof(heard[1].substr(4)), 73.09f, 0.01f) << heard[1];
+    heard.clear();
     fit->SetFovScale(0.5f);
     EXPECT_EQ(heard, (std::vector<std::string>{"scale " + std::to_string(factor * 0.5f),
                                                "fov " + std::to_string(CameraOf(fit)->FieldOfView())}));
