@@ -75,8 +75,14 @@ bool Program::StartDisplay() {
 }
 
 bool Program::LoadFirstScene() {
-    // A scripted stroke or a report: play the stage as the game scene would drive it.
-    if (!_cl.stroke.empty() || !_cl.report.empty()) {
+    // Made before any scene loads, so that its report sees the first stage.
+    if (_cl.playScript)
+        _play = std::make_unique<PlayRunner>(std::move(*_cl.playScript), _cl.stage.value_or(1));
+    // A scripted stroke or a report: play the stage as the game scene would drive it. A play script
+    // drives only the stage scene that way; other scenes it plays as they are.
+    const bool hostStage = _play ? (_cl.scene.empty() || _cl.scene == kDefaultScene)
+                                 : !_cl.stroke.empty() || !_cl.report.empty();
+    if (hostStage) {
         std::string scene = _cl.scene.empty() ? kDefaultScene : _cl.scene;
         _stagePlay = std::make_unique<StagePlay>(scene, _cl.stage.value_or(1), _cl.strokePoints);
         return _stagePlay->Start();
@@ -106,19 +112,32 @@ bool Program::RunLoop() {
     using Engine::Time;
     auto keepRunning = [this] {
         if (_stagePlay) {
-            if (_stagePlay->IsFinished()) return false;
+            // With a script, the script says when the stage is done.
+            if (_play ? _stagePlay->Failed() : _stagePlay->IsFinished()) return false;
             _stagePlay->Tick();
+        }
+        if (_play) {
+            _play->Tick();
+            if (_play->IsFinished()) return false;
         }
         if (_cl.frames && Time::FrameCount() >= *_cl.frames) return false;
         if (_cl.seconds && Time::UnscaledTime() >= *_cl.seconds - 1e-6f) return false;
         return true;
     };
-    if (_cl.headless && !_cl.frames && !_cl.seconds) _cl.seconds = _stagePlay ? 20.0f : 10.0f;
+    if (_cl.headless && !_cl.frames && !_cl.seconds)
+        _cl.seconds = _play ? static_cast<float>(CommandLine::kMaxSeconds) : _stagePlay ? 20.0f : 10.0f;
     Engine::Runtime::Run(keepRunning);
+    if (_play && !_play->IsFinished()) {
+        if (_stagePlay && _stagePlay->Failed())
+            _play->Stop("the stage could not be played: " + _stagePlay->Error());
+        else
+            _play->Stop("the run ended (its time or frame limit) before the step was done");
+    }
     return true;
 }
 
 void Program::Shutdown() {
+    _play.reset();
     _stagePlay.reset();
     Engine::Platform::Display::Stop();
     Engine::Audio::AudioSystem::SetBackend(nullptr);
@@ -127,20 +146,28 @@ void Program::Shutdown() {
 }
 
 void Program::Report() {
-    if (_stagePlay && _cl.report == "json") std::printf("%s\n", _stagePlay->ReportJson().c_str());
+    if (_cl.report != "json") return;
+    if (_play)
+        std::printf("%s\n", _play->ReportJson().c_str());
+    else if (_stagePlay)
+        std::printf("%s\n", _stagePlay->ReportJson().c_str());
 }
 
 int Program::Run() {
     if (!Configure()) return CommandLine::kExitUsage;
     if (!StartDisplay()) return CommandLine::kExitFailed;
     if (!LoadFirstScene()) {
+        if (_play)
+            _play->Stop(_stagePlay && _stagePlay->Failed() ? _stagePlay->Error()
+                                                           : "the first scene could not be loaded");
         Report();
         Shutdown();
         return CommandLine::kExitFailed;
     }
     RunLoop();
     Report();
-    int code = _stagePlay && _stagePlay->Failed() ? CommandLine::kExitFailed : CommandLine::kExitPlayed;
+    int code = (_stagePlay && _stagePlay->Failed()) || (_play && _play->Failed()) ? CommandLine::kExitFailed
+                                                                                  : CommandLine::kExitPlayed;
     if (!_cl.screenshot.empty()) {
         if (Engine::Platform::Display::SaveScreenshot(_cl.screenshot))
             std::fprintf(stderr, "inkguard: wrote %s\n", _cl.screenshot.c_str());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Main/CommandLine.h"
+#include "Main/PlayRunner.h"
 #include "Main/StagePlay.h"
 
 #include <memory>
@@ -25,6 +26,7 @@ private:
 
     CommandLine _cl;
     std::unique_ptr<StagePlay> _stagePlay;
+    std::unique_ptr<PlayRunner> _play;
 };
 
 } // namespace Main
