@@ -104,7 +104,7 @@ void PlayRunner::Stop(const std::string& why) {
 
 bool PlayRunner::TimedOut(const std::string& waitingFor) {
     if (Elapsed() <= Step().timeout + 1e-6) return false;
-    Fail("timed out after " + Seconds(Step().timeout) + " " + waitingFor);
+    Fail("timed out after " + Seconds(Step().timeout) + waitingFor);
     return true;
 }
 
@@ -143,14 +143,14 @@ bool PlayRunner::RunStep() {
         for (std::size_t i = _statusCursor; i < events.size(); ++i)
             seen += (seen.empty() ? "" : ", ") +
                     std::string(Engine::EnumName(static_cast<Status>(events[i].status)));
-        TimedOut("waiting for status " + step.name + " (stage " + std::to_string(_report.CurrentStage()) +
+        TimedOut(" waiting for status " + step.name + " (stage " + std::to_string(_report.CurrentStage()) +
                  "; statuses since the last one waited for: " + (seen.empty() ? "none" : seen) + ")");
         return false;
     }
     case PlayStep::Action::WaitScreen:
         if (PlayReport::ScreenShown(step.name)) return true;
-        TimedOut("waiting for the " + step.name + " screen (stage " + std::to_string(_report.CurrentStage()) +
-                 ")");
+        TimedOut(" waiting for the " + step.name + " screen (stage " +
+                 std::to_string(_report.CurrentStage()) + ")");
         return false;
     }
     return false;
@@ -196,8 +196,8 @@ bool PlayRunner::RunCloseAd() {
         // it has paid, unless the step means to give it up early.
         const bool ready = wanted && (AdService::FullscreenSecondsLeft() <= 0.0f || (rewarded && step.early));
         if (!ready) {
-            TimedOut(wanted ? "waiting for the ad's close button"
-                            : "waiting for a full-screen " +
+            TimedOut(wanted ? " waiting for the ad's close button"
+                            : " waiting for a full-screen " +
                                   std::string(step.name == "any" ? "" : step.name + " ") + "ad to show");
             return false;
         }
@@ -211,7 +211,7 @@ bool PlayRunner::RunPress(const std::string& name) {
     case Phase::Running: {
         std::string why = FindPressable(name, _press);
         if (!why.empty()) {
-            TimedOut("waiting to press '" + name + "': " + why);
+            TimedOut(": " + why);
             return false;
         }
         _clicked = false;
