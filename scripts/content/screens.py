@@ -566,6 +566,25 @@ def launch_splash():
                             [image("#1B1F2A00", raycastTarget=False)])]}
 
 
+def transition_cover():
+    """The cover between stages: above every game screen, below the launch splash (which is dismissed
+    while the screen is still covered)."""
+    looks = ["Materials/TransitionBlack", "Materials/TransitionSoft"]
+    return {"name": "TransitionCover",
+            "components": [comp("Canvas", sortingOrder=90), comp("CanvasScaler", screenMatchMode="Expand"),
+                           comp("SceneTransitionsController", _mCoverImage={"ref": "Cover", "component": "Image"},
+                                _Materials=looks)],
+            "children": [ui("Cover", rt(stretch={"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}),
+                            [comp("Image", material=looks[0])], active=False)]}
+
+
+def transition_materials():
+    return {"Materials/TransitionBlack.json": {"color": "#000000", "shader": "UI/TransitionBlack",
+                                               "floats": {"_Threshold": 0}},
+            "Materials/TransitionSoft.json": {"color": "#231C3A", "shader": "UI/TransitionSoft",
+                                              "floats": {"_Threshold": 0, "_Softness": 0.3}}}
+
+
 def screens_scene():
     return {"objects": [
         {"template": "UI/OutGame", "name": "OutGameUI"},
@@ -592,5 +611,7 @@ def files():
         "UI/DebugPanel.json": debug_panel(),
         "UI/LaunchSplash.json": launch_splash(),
         "Scenes/Screens.json": screens_scene(),
+        "UI/TransitionCover.json": transition_cover(),
     })
+    out.update(transition_materials())
     return out
