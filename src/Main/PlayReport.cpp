@@ -114,9 +114,11 @@ void PlayReport::Tick() {
     Attempt* a = Current();
     if (a && reviewUp && !_reviewWasUp) ++a->reviews;
     _reviewWasUp = reviewUp;
-    if (!a || a->ended) return;
-    a->skipShown = a->skipShown || ScreenShown("skip");
-    a->bannerShown = a->bannerShown || AdService::IsVisible(AdService::Format::Banner);
+    if (!a || a->ended || a->titleShown || !ScreenShown("title")) return;
+    // The banner or the skip button is chosen in the frame the title comes up.
+    a->titleShown = true;
+    a->skipAtTitle = ScreenShown("skip");
+    a->bannerAtTitle = AdService::IsVisible(AdService::Format::Banner);
 }
 
 bool PlayReport::ScreenShown(std::string_view name) {
@@ -162,8 +164,8 @@ std::string PlayReport::Json(const std::string& runJson) {
         s["rewarded"] = a.rewarded;
         s["rewards"] = a.rewards;
         s["reviews"] = a.reviews;
-        s["skipShown"] = a.skipShown;
-        s["bannerShown"] = a.bannerShown;
+        s["skipAtTitle"] = a.skipAtTitle;
+        s["bannerAtTitle"] = a.bannerAtTitle;
         stages.push_back(std::move(s));
         interstitials += a.interstitials;
         rewarded += a.rewarded;

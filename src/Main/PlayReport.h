@@ -27,8 +27,10 @@ public:
         int rewarded = 0; // rewarded ads shown
         int rewards = 0;  // rewarded ads that paid
         int reviews = 0;
-        bool skipShown = false;
-        bool bannerShown = false;
+        // What the title's arrival found: the skip button or the banner below the stage.
+        bool titleShown = false;
+        bool skipAtTitle = false;
+        bool bannerAtTitle = false;
         bool ended = false;
     };
     struct StatusEvent {
@@ -42,7 +44,8 @@ public:
     PlayReport(const PlayReport&) = delete;
     PlayReport& operator=(const PlayReport&) = delete;
 
-    // Once a frame: what is only seen by looking (the review card, the skip button, the banner).
+    // Once a frame: what is only seen by looking (the review card, the title with the skip button
+    // or the banner).
     void Tick();
 
     const std::vector<Attempt>& Attempts() const { return _attempts; }
