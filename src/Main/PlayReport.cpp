@@ -96,7 +96,10 @@ void PlayReport::OnLocated() {
             const int status = static_cast<int>(s);
             Attempt& a = _attempts[index];
             a.statuses.push_back(status);
-            if (IsFinal(status) && a.result < 0) a.result = status;
+            if (IsFinal(status) && a.result < 0) {
+                a.result = status;
+                a.bannerAtResult = AdService::IsVisible(AdService::Format::Banner);
+            }
             _events.push_back({status, index});
         })
         .AddTo(_subscriptions);
@@ -115,10 +118,9 @@ void PlayReport::Tick() {
     if (a && reviewUp && !_reviewWasUp) ++a->reviews;
     _reviewWasUp = reviewUp;
     if (!a || a->ended || a->titleShown || !ScreenShown("title")) return;
-    // The banner or the skip button is chosen in the frame the title comes up.
+    // The skip button is chosen in the frame the title comes up, and hidden at the first touch.
     a->titleShown = true;
     a->skipAtTitle = ScreenShown("skip");
-    a->bannerAtTitle = AdService::IsVisible(AdService::Format::Banner);
 }
 
 bool PlayReport::ScreenShown(std::string_view name) {
@@ -165,7 +167,7 @@ std::string PlayReport::Json(const std::string& runJson) {
         s["rewards"] = a.rewards;
         s["reviews"] = a.reviews;
         s["skipAtTitle"] = a.skipAtTitle;
-        s["bannerAtTitle"] = a.bannerAtTitle;
+        s["bannerAtResult"] = a.bannerAtResult;
         stages.push_back(std::move(s));
         interstitials += a.interstitials;
         rewarded += a.rewarded;

@@ -27,10 +27,10 @@ public:
         int rewarded = 0; // rewarded ads shown
         int rewards = 0;  // rewarded ads that paid
         int reviews = 0;
-        // What the title's arrival found: the skip button or the banner below the stage.
+        // Whether the skip button was up when the title came, and the banner when the result came.
         bool titleShown = false;
         bool skipAtTitle = false;
-        bool bannerAtTitle = false;
+        bool bannerAtResult = false;
         bool ended = false;
     };
     struct StatusEvent {

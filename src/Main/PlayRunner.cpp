@@ -5,6 +5,7 @@
 #include "Engine/Core/EnumTraits.h"
 #include "Engine/Device/Application.h"
 #include "Engine/Device/Input.h"
+#include "Engine/Device/Screen.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/ObjectQuery.h"
 #include "Engine/Scene/SceneObject.h"
@@ -56,6 +57,13 @@ std::string Point(Engine::Vector2 p) {
     std::snprintf(text, sizeof text, "(%g, %g)", std::round(p.x * 10.0f) / 10.0f,
                   std::round(p.y * 10.0f) / 10.0f);
     return text;
+}
+
+// Scripts are written for the 750 x 1334 design; the boot may have lowered the resolution, so a
+// point is taken to the same place of the screen as it is now.
+Engine::Vector2 ToScreen(Engine::Vector2 design) {
+    return {design.x * static_cast<float>(Engine::Screen::Width()) / 750.0f,
+            design.y * static_cast<float>(Engine::Screen::Height()) / 1334.0f};
 }
 
 void Pointer(ScriptedPointerEvent::Kind kind, Engine::Vector2 at) {
@@ -118,12 +126,13 @@ bool PlayRunner::RunStep() {
         return !Engine::Input::IsScriptPlaying();
     case PlayStep::Action::Tap:
         if (_phase == Phase::Running) {
-            Pointer(ScriptedPointerEvent::Kind::Down, step.points[0]);
+            _press.point = ToScreen(step.points[0]);
+            Pointer(ScriptedPointerEvent::Kind::Down, _press.point);
             _phase = Phase::PointerDown;
             return false;
         }
         if (_phase == Phase::PointerDown) {
-            Pointer(ScriptedPointerEvent::Kind::Up, step.points[0]);
+            Pointer(ScriptedPointerEvent::Kind::Up, _press.point);
             _phase = Phase::PointerUp;
             return false;
         }
@@ -165,20 +174,27 @@ bool PlayRunner::StartDraw() {
             Fail("no stage is being played, so there is no reference stroke to draw");
             return false;
         }
-        // The stage list wraps around; its stages' reference strokes are kept by place in the list.
-        const auto count = App::Core::Manager::RequestStageDataManager::I().GetDataList().size();
-        if (count > 0) stage = static_cast<int>((static_cast<std::size_t>(stage) - 1) % count) + 1;
+        // Reference strokes belong to stage templates; the list (wrapping at its end) says which
+        // template a stage number plays, and a downloaded list may order them otherwise.
+        const auto list = App::Core::Manager::RequestStageDataManager::I().GetDataList();
+        if (list.empty()) {
+            Fail("the stage list is empty, so stage " + std::to_string(stage) + " has no reference stroke");
+            return false;
+        }
+        const int frame = list[(static_cast<std::size_t>(stage) - 1) % list.size()].StageFrameNo;
         std::string error;
         auto stroke = Stroke::Parse("@" + Engine::Application::ContentPath() + "/Solutions/Stage" +
-                                        std::to_string(stage) + ".json",
+                                        std::to_string(frame) + ".json",
                                     error);
         if (!stroke || stroke->empty()) {
-            Fail("no reference stroke for stage " + std::to_string(stage) +
-                 (error.empty() ? "" : ": " + error));
+            Fail("no reference stroke for stage " + std::to_string(stage) + " (template Stage" +
+                 std::to_string(frame) + ")" + (error.empty() ? "" : ": " + error));
             return false;
         }
         points = std::move(*stroke);
     }
+    for (auto& p : points)
+        p = ToScreen(p);
     float pace = step.seconds > 0.0f ? step.seconds / static_cast<float>(points.size()) : kPointStep;
     Engine::Input::PlayScript(Engine::Input::StrokeScript(points, 0.0f, pace));
     _phase = Phase::PointerUp;

@@ -14,16 +14,18 @@
 #include "Engine/Services/RemoteSettingsService.h"
 #include "Engine/Storage/PlayerPrefs.h"
 #include "LoomLib/Config/AppConfigReader.h"
-#include "LoomLib/Service/BuildStatusService.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <stdlib.h>
 
 namespace Main {
 
 namespace {
-// Until the boot chain exists, the program opens the stage scene (stage 1, or --stage N).
-constexpr const char* kDefaultScene = "InGame";
+// The whole game starts from the boot scene.
+constexpr const char* kBootScene = "Root";
+// A stage asked for without its scene is played in the usual stage scene.
+constexpr const char* kStageScene = "InGame";
 } // namespace
 
 bool Program::Configure() {
@@ -37,6 +39,16 @@ bool Program::Configure() {
             return false;
         }
         Engine::Application::SetDataPath(_cl.dataDir);
+    } else if (IsSingleStage()) {
+        // One stage played alone keeps the player's own progress out of it.
+        std::string pattern = (std::filesystem::temp_directory_path() / "inkguard-stage-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::fprintf(stderr, "inkguard: cannot make a scratch data directory in %s\n",
+                         std::filesystem::temp_directory_path().c_str());
+            return false;
+        }
+        _scratchDataDir = pattern;
+        Engine::Application::SetDataPath(_scratchDataDir);
     }
     if (_cl.width && _cl.height) Engine::Screen::SetResolution(*_cl.width, *_cl.height);
     // Errors are kept where a player's build can be asked for them.
@@ -44,8 +56,6 @@ bool Program::Configure() {
     Engine::Application::SetDevelopmentBuild(_cl.dev || Engine::Application::IsDevelopmentBuild());
     // The game logs only in development builds; engine faults are written regardless.
     Engine::Debug::SetEnabled(Engine::Application::IsDevelopmentBuild());
-    // A stage scene played alone prepares this stage.
-    if (_cl.stage) LoomLib::Service::BuildStatusService::SetSingleSceneStageNo(*_cl.stage);
     Engine::Runtime::SetClockMode(_cl.headless ? Engine::ClockMode::Simulated : Engine::ClockMode::Wall);
     ConfigureDataServer();
     if (!_cl.ads.empty()) {
@@ -74,26 +84,24 @@ bool Program::StartDisplay() {
     return true;
 }
 
+bool Program::IsSingleStage() const {
+    // A play script's report is of the whole game unless a stage is asked for.
+    const bool reportOfOneStage = !_cl.report.empty() && !_cl.playScript;
+    if (_cl.stage || !_cl.stroke.empty() || reportOfOneStage) return true;
+    return !_cl.scene.empty() && SingleStage::IsStageScene(_cl.scene);
+}
+
 bool Program::LoadFirstScene() {
     // Made before any scene loads, so that its report sees the first stage.
     if (_cl.playScript)
         _play = std::make_unique<PlayRunner>(std::move(*_cl.playScript), _cl.stage.value_or(1));
-    // A scripted stroke or a report: play the stage as the game scene would drive it. A play script
-    // drives only the stage scene that way; other scenes it plays as they are.
-    const bool hostStage = _play ? (_cl.scene.empty() || _cl.scene == kDefaultScene)
-                                 : !_cl.stroke.empty() || !_cl.report.empty();
-    if (hostStage) {
-        std::string scene = _cl.scene.empty() ? kDefaultScene : _cl.scene;
-        _stagePlay = std::make_unique<StagePlay>(scene, _cl.stage.value_or(1), _cl.strokePoints);
-        return _stagePlay->Start();
+    // One stage: the game scene started at it, its outcome reported when asked for.
+    if (IsSingleStage()) {
+        std::string scene = _cl.scene.empty() ? kStageScene : _cl.scene;
+        _singleStage = std::make_unique<SingleStage>(scene, _cl.stage.value_or(1), _cl.strokePoints);
+        return _singleStage->Start();
     }
-    std::string scene = _cl.scene.empty() ? kDefaultScene : _cl.scene;
-    if (_cl.stage) {
-        if (std::string error = StagePlay::StageNotInList(*_cl.stage); !error.empty()) {
-            std::fprintf(stderr, "inkguard: %s\n", error.c_str());
-            return false;
-        }
-    }
+    std::string scene = _cl.scene.empty() ? kBootScene : _cl.scene;
     if (!Engine::SceneManager::SceneExists(scene)) {
         std::fprintf(stderr, "inkguard: scene '%s' does not exist (looked for Scenes/%s.json in %s)\n",
                      scene.c_str(), scene.c_str(), Engine::Application::ContentPath().c_str());
@@ -111,10 +119,10 @@ bool Program::LoadFirstScene() {
 bool Program::RunLoop() {
     using Engine::Time;
     auto keepRunning = [this] {
-        if (_stagePlay) {
+        if (_singleStage) {
             // With a script, the script says when the stage is done.
-            if (_play ? _stagePlay->Failed() : _stagePlay->IsFinished()) return false;
-            _stagePlay->Tick();
+            if (_play ? _singleStage->Failed() : _singleStage->IsFinished()) return false;
+            _singleStage->Tick();
         }
         if (_play) {
             _play->Tick();
@@ -125,11 +133,11 @@ bool Program::RunLoop() {
         return true;
     };
     if (_cl.headless && !_cl.frames && !_cl.seconds)
-        _cl.seconds = _play ? static_cast<float>(CommandLine::kMaxSeconds) : _stagePlay ? 20.0f : 10.0f;
+        _cl.seconds = _play ? static_cast<float>(CommandLine::kMaxSeconds) : _singleStage ? 20.0f : 10.0f;
     Engine::Runtime::Run(keepRunning);
     if (_play && !_play->IsFinished()) {
-        if (_stagePlay && _stagePlay->Failed())
-            _play->Stop("the stage could not be played: " + _stagePlay->Error());
+        if (_singleStage && _singleStage->Failed())
+            _play->Stop("the stage could not be played: " + _singleStage->Error());
         else
             _play->Stop("the run ended (its time or frame limit) before the step was done");
     }
@@ -138,19 +146,25 @@ bool Program::RunLoop() {
 
 void Program::Shutdown() {
     _play.reset();
-    _stagePlay.reset();
+    _singleStage.reset();
     Engine::Platform::Display::Stop();
     Engine::Audio::AudioSystem::SetBackend(nullptr);
     Engine::Runtime::Reset();
+    // Closing the window or Escape ends the loop here too: what was stored is kept.
+    Engine::PlayerPrefs::Save();
     Engine::PlayerPrefs::Close();
+    if (!_scratchDataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(_scratchDataDir, ec);
+    }
 }
 
 void Program::Report() {
     if (_cl.report != "json") return;
     if (_play)
         std::printf("%s\n", _play->ReportJson().c_str());
-    else if (_stagePlay)
-        std::printf("%s\n", _stagePlay->ReportJson().c_str());
+    else if (_singleStage)
+        std::printf("%s\n", _singleStage->ReportJson().c_str());
 }
 
 int Program::Run() {
@@ -158,16 +172,17 @@ int Program::Run() {
     if (!StartDisplay()) return CommandLine::kExitFailed;
     if (!LoadFirstScene()) {
         if (_play)
-            _play->Stop(_stagePlay && _stagePlay->Failed() ? _stagePlay->Error()
-                                                           : "the first scene could not be loaded");
+            _play->Stop(_singleStage && _singleStage->Failed() ? _singleStage->Error()
+                                                               : "the first scene could not be loaded");
         Report();
         Shutdown();
         return CommandLine::kExitFailed;
     }
     RunLoop();
     Report();
-    int code = (_stagePlay && _stagePlay->Failed()) || (_play && _play->Failed()) ? CommandLine::kExitFailed
-                                                                                  : CommandLine::kExitPlayed;
+    int code = (_singleStage && _singleStage->Failed()) || (_play && _play->Failed())
+                   ? CommandLine::kExitFailed
+                   : CommandLine::kExitPlayed;
     if (!_cl.screenshot.empty()) {
         if (Engine::Platform::Display::SaveScreenshot(_cl.screenshot))
             std::fprintf(stderr, "inkguard: wrote %s\n", _cl.screenshot.c_str());
