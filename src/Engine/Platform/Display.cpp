@@ -64,6 +64,10 @@ void PumpEvents() {
             break;
         case PlatformEventType::WindowResized:
             break;
+        case PlatformEventType::Paused:
+        case PlatformEventType::Resumed:
+            Application::SendApplicationPause(e.type == PlatformEventType::Paused);
+            break;
         case PlatformEventType::PointerDown:
         case PlatformEventType::PointerMove:
         case PlatformEventType::PointerUp: {
