@@ -2,7 +2,7 @@
 settled, and the card that asks for it when the developer's endpoint has a message."""
 
 # The scene the launcher loads once the choice is applied.
-NEXT_SCENE = "InGame"
+NEXT_SCENE = "Root"
 
 def rt(amin, amax, pos, size, pivot=None):
     d={"type":"RectTransform","anchorMin":amin,"anchorMax":amax,"anchoredPosition":pos,"sizeDelta":size}

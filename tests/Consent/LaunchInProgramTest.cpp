@@ -44,7 +44,8 @@ protected:
     std::string Run(const std::string& extra, int& exitCode) {
         const std::string command =
             std::string(INKGUARD_BINARY) + " --headless --dev --seconds 3 --content-dir " +
-            (_root / "content").string() + " --data-dir " + (_root / "data").string() + " " + extra + " 2>&1";
+            (_root / "content").string() + " --data-dir " + (_root / "data").string() +
+            " --base-url http://127.0.0.1:" + std::to_string(Tests::RefusedPort()) + "/ " + extra + " 2>&1";
         std::string output;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return output;
@@ -59,10 +60,11 @@ protected:
     fs::path _root;
 };
 
-// The lines of `output` that match one of `wanted`, in the order printed.
+// The launcher's lines of `output` (up to the next scene) that match one of `wanted`, in the order printed.
 std::vector<std::string> LinesAmong(const std::string& output, const std::vector<std::string>& wanted) {
     std::vector<std::string> found;
-    std::istringstream in(output);
+    const auto next = output.find("the privacy choice is applied; next is Root");
+    std::istringstream in(next == std::string::npos ? output : output.substr(0, next + 50));
     for (std::string line; std::getline(in, line);)
         for (const auto& w : wanted)
             if (line.find(w) != std::string::npos) found.push_back(w);
