@@ -2,6 +2,8 @@
 
 #include "Engine/Device/Screen.h"
 #include "Engine/Rendering/Camera.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Support/EngineFixture.h"
 
@@ -69,4 +71,36 @@ TEST_F(CameraAdjustFieldOfViewTest, OrthographicKeepsTheDesignWidthAndScalesFrom
     fit->SetOrthographicScale(1.5f);
     fit->SetOrthographicScale(2.0f);
     EXPECT_NEAR(CameraOf(fit)->OrthographicSize(), fitted * 2, 1e-4f);
+}
+
+TEST_F(CameraAdjustFieldOfViewTest, ANewScreenSizeIsFittedAgainWithTheLastScale) {
+    Engine::SceneManager::CreateScene("Fit");
+    CameraAdjustFieldOfView* ortho = MakeCamera(true, 10);
+    ortho->SetOrthographicScale(1.5f);
+    CameraAdjustFieldOfView* perspective = MakeCamera(false, 60);
+    perspective->SetFovScale(0.5f);
+    std::vector<float> fovs;
+    perspective->ObservableOnChangeFov().Subscribe([&](const float& v) { fovs.push_back(v); });
+    // The width the orthographic camera shows, in world units.
+    auto visibleWidth = [&] {
+        return 2.0f * CameraOf(ortho)->OrthographicSize() * Engine::Screen::Width() /
+               Engine::Screen::Height();
+    };
+    const float designWidth = visibleWidth();
+
+    Engine::Screen::SetResolution(1080, 2340); // the window was made narrower
+    Engine::Runtime::RunFrame();
+    EXPECT_NEAR(visibleWidth(), designWidth, 1e-3f) << "the framing is kept";
+    EXPECT_NEAR(CameraOf(ortho)->OrthographicSize(), 1.5f * 10.0f * (750.0f / 1334.0f) / (1080.0f / 2340.0f),
+                1e-3f);
+    const float factor = (2340.0f / 1080.0f) / (1334.0f / 750.0f);
+    EXPECT_NEAR(CameraOf(perspective)->FieldOfView(), 60.0f * factor * 0.5f, 1e-3f);
+    ASSERT_EQ(fovs.size(), 1u) << "followers hear the new view";
+
+    Engine::Runtime::RunFrames(3);
+    EXPECT_EQ(fovs.size(), 1u) << "nothing more while the size stays";
+    Engine::Screen::SetResolution(750, 1334);
+    Engine::Runtime::RunFrame();
+    EXPECT_NEAR(CameraOf(ortho)->OrthographicSize(), 15.0f, 1e-4f) << "back to the design";
+    EXPECT_NEAR(CameraOf(perspective)->FieldOfView(), 30.0f, 1e-4f);
 }

@@ -134,6 +134,12 @@ void SdlPlatform::PollEvents(std::vector<PlatformEvent>& events) {
         case SDL_QUIT:
             out.type = PlatformEventType::Quit;
             break;
+        case SDL_KEYDOWN:
+            // Escape on a desktop, the back key on a phone: leave the game.
+            if (e.key.repeat || (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK))
+                continue;
+            out.type = PlatformEventType::Quit;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
             out.type = PlatformEventType::WindowResized;
