@@ -43,6 +43,7 @@ void AppLauncher::OnInitialized() {
         Engine::Debug::LogError("AppLauncher: no next scene \"" + _NextSceneName + "\"");
         return;
     }
+    Engine::Debug::Log("AppLauncher: the privacy choice is applied; next is " + _NextSceneName);
     Engine::SceneManager::LoadScene(_NextSceneName);
 }
 
