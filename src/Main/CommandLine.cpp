@@ -1,5 +1,6 @@
 #include "Main/CommandLine.h"
 
+#include "Engine/Device/Application.h"
 #include "Engine/Services/AdService.h"
 #include "Engine/Web/WebRequest.h"
 #include "Main/Stroke.h"
@@ -70,6 +71,27 @@ void Describe(CLI::App& app, CommandLine& cl) {
             [](std::string& text) {
                 std::string error;
                 return Engine::Services::AdService::Settings::Parse(text, error) ? std::string() : error;
+            },
+            "", ""));
+    app.add_option("--deeplink", cl.deeplink,
+                   "start as if opened by this URL, e.g. \"inkguard://open?optout=1\"")
+        ->type_name("URL")
+        ->check(CLI::Validator(
+            [](std::string& url) {
+                for (char c : url)
+                    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                        return std::string("holds a control character");
+                return std::string();
+            },
+            "", ""));
+    app.add_option("--language", cl.language, "the system language, e.g. ja or en (default: the locale)")
+        ->type_name("CODE")
+        ->check(CLI::Validator(
+            [](std::string& code) {
+                return Engine::Application::LanguageFromLocale(code) == Engine::SystemLanguage::Unknown
+                           ? "needs a language code such as en, ja, fr, de, es, it, ko, pt, ru or zh, not '" +
+                                 code + "'"
+                           : std::string();
             },
             "", ""));
     app.add_option("--base-url", cl.baseUrl, "the data server (https, or plain http for a loopback host)")

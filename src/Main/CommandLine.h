@@ -39,6 +39,10 @@ struct CommandLine {
     // The data server's base URL; empty keeps the one of the shipped settings.
     std::string baseUrl;
     std::string ads; // the test ads' fill, as AdService::Settings::Parse reads it
+    // The URL that opened the app, as a phone's deep link would ("inkguard://open?optout=1").
+    std::string deeplink;
+    // The system language as a locale or language code ("ja", "en_US"); empty: from the locale.
+    std::string language;
     // The scripted stroke as given ("x,y x,y ..." or "@FILE") and its points.
     std::string stroke;
     std::vector<Engine::Vector2> strokePoints;

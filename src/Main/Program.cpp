@@ -1,29 +1,33 @@
 #include "Main/Program.h"
 
 #include "App/Core/Manager/RequestDataManager.h"
+#include "Consent/AndroidUrlParameterHandler.h"
 #include "Engine/Audio/AudioSystem.h"
-#include "Engine/Audio/SdlMixerAudioBackend.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Device/Application.h"
 #include "Engine/Device/Screen.h"
 #include "Engine/Platform/Display.h"
+#include "Engine/Platform/SdlModule.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Services/AdService.h"
 #include "Engine/Services/RemoteSettingsService.h"
 #include "Engine/Storage/PlayerPrefs.h"
+#include "Engine/Web/WebRequest.h"
 #include "LoomLib/Config/AppConfigReader.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdlib.h>
+#include <thread>
 
 namespace Main {
 
 namespace {
-// The whole game starts from the boot scene.
-constexpr const char* kBootScene = "Root";
+// The whole game starts at the launcher, which settles the privacy choice first.
+constexpr const char* kLaunchScene = "Launcher";
 // A stage asked for without its scene is played in the usual stage scene.
 constexpr const char* kStageScene = "InGame";
 } // namespace
@@ -57,6 +61,11 @@ bool Program::Configure() {
     // The game logs only in development builds; engine faults are written regardless.
     Engine::Debug::SetEnabled(Engine::Application::IsDevelopmentBuild());
     Engine::Runtime::SetClockMode(_cl.headless ? Engine::ClockMode::Simulated : Engine::ClockMode::Wall);
+    // A headless run has nobody to read a browser page: links are only logged.
+    Engine::Application::SetUrlOpenerEnabled(!_cl.headless);
+    Consent::AndroidUrlParameterHandler::SetOpenUrl(_cl.deeplink);
+    if (!_cl.language.empty())
+        Engine::Application::SetSystemLanguage(Engine::Application::LanguageFromLocale(_cl.language));
     ConfigureDataServer();
     if (!_cl.ads.empty()) {
         std::string error; // checked by the command line already
@@ -80,7 +89,8 @@ bool Program::StartDisplay() {
         return false;
     }
     // Headless runs stay silent (and deterministic).
-    if (!_cl.headless) Engine::Audio::AudioSystem::SetBackend(Engine::Audio::SdlMixerAudioBackend::Create());
+    if (!_cl.headless)
+        Engine::Audio::AudioSystem::SetBackend(Engine::Platform::SdlModule::CreateAudioBackend());
     return true;
 }
 
@@ -101,7 +111,7 @@ bool Program::LoadFirstScene() {
         _singleStage = std::make_unique<SingleStage>(scene, _cl.stage.value_or(1), _cl.strokePoints);
         return _singleStage->Start();
     }
-    std::string scene = _cl.scene.empty() ? kBootScene : _cl.scene;
+    std::string scene = _cl.scene.empty() ? kLaunchScene : _cl.scene;
     if (!Engine::SceneManager::SceneExists(scene)) {
         std::fprintf(stderr, "inkguard: scene '%s' does not exist (looked for Scenes/%s.json in %s)\n",
                      scene.c_str(), scene.c_str(), Engine::Application::ContentPath().c_str());
@@ -119,6 +129,11 @@ bool Program::LoadFirstScene() {
 bool Program::RunLoop() {
     using Engine::Time;
     auto keepRunning = [this] {
+        // The simulated clock may not race past a download: while one is on its way, frames keep
+        // to real time, so a time-out of seconds means the same seconds of play.
+        if (_cl.headless && Engine::WebRequest::ActiveCount() > 0)
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(1'000'000 / Engine::Application::EffectiveFrameRate()));
         if (_singleStage) {
             // With a script, the script says when the stage is done.
             if (_play ? _singleStage->Failed() : _singleStage->IsFinished()) return false;

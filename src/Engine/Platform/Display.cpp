@@ -6,7 +6,7 @@
 #include "Engine/Device/Screen.h"
 #include "Engine/Platform/IPlatform.h"
 #include "Engine/Platform/OffscreenPlatform.h"
-#include "Engine/Platform/SdlPlatform.h"
+#include "Engine/Platform/SdlModule.h"
 #include "Engine/Rendering/Framebuffer.h"
 #include "Engine/Rendering/PngWriter.h"
 #include "Engine/Rendering/RenderSystem.h"
@@ -76,6 +76,10 @@ void PumpEvents() {
         case PlatformEventType::WindowResized:
             FitScreenToWindow(e.width, e.height);
             break;
+        case PlatformEventType::Paused:
+        case PlatformEventType::Resumed:
+            Application::SendApplicationPause(e.type == PlatformEventType::Paused);
+            break;
         case PlatformEventType::PointerDown:
         case PlatformEventType::PointerMove:
         case PlatformEventType::PointerUp: {
@@ -106,7 +110,7 @@ void RenderAndPresent() {
 
 bool Display::Start(bool headless) {
     if (headless) return Start(std::make_unique<OffscreenPlatform>());
-    return Start(std::make_unique<SdlPlatform>());
+    return Start(SdlModule::CreatePlatform());
 }
 
 bool Display::Start(std::unique_ptr<IPlatform> platform) {
