@@ -144,6 +144,24 @@ TEST_F(PlayRun, NamedButtonsArePressedLikeAFingerWouldOrFailClearly) {
     }
 }
 
+// A rewarded ad closed before it pays earns nothing: the skip button stays for another try.
+TEST_F(PlayRun, ARewardedAdClosedEarlyPaysNothing) {
+    std::string lose =
+        R"({"waitScreen": "title"}, {"wait": 0.5}, {"draw": [[30, 1000], [70, 1000], [110, 1000]]},
+        {"waitStatus": "GameOver", "timeout": 15},)";
+    std::string script = Script("early.json", "[" + lose + lose + lose + R"(
+        {"waitScreen": "skip"}, {"press": "SkipButton"}, {"closeAd": "rewarded", "early": true},
+        {"wait": 1}, {"waitScreen": "skip", "timeout": 0}])");
+    Outcome run = Play(script, "--base-url http://127.0.0.1:1/");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& last = run.report["stages"].back();
+    EXPECT_EQ(last["stage"], 1) << run.output;
+    EXPECT_EQ(last["retryCount"], 3);
+    EXPECT_EQ(last["rewarded"], 1);
+    EXPECT_EQ(last["rewards"], 0);
+    EXPECT_EQ(last["statuses"], nlohmann::json({"Title"}));
+}
+
 TEST_F(PlayRun, ABadScriptIsRefusedBeforeTheRun) {
     struct Case {
         std::string script;
