@@ -1,5 +1,6 @@
 #include "Main/Program.h"
 
+#include "App/Boot/AppLauncher.h"
 #include "App/Core/Manager/RequestDataManager.h"
 #include "Consent/AndroidUrlParameterHandler.h"
 #include "Engine/Audio/AudioSystem.h"
@@ -100,6 +101,9 @@ bool Program::IsSingleStage() const {
 }
 
 bool Program::LoadFirstScene() {
+    // Past the launcher the player's settled privacy choice still holds.
+    if ((!_cl.scene.empty() && _cl.scene != kLaunchScene) || IsSingleStage())
+        App::Boot::AppLauncher::ApplySettledChoice();
     // One stage: the game scene started at it, its outcome reported when asked for.
     if (IsSingleStage()) {
         std::string scene = _cl.scene.empty() ? kStageScene : _cl.scene;

@@ -95,6 +95,13 @@ TEST_F(LaunchInProgramTest, AnOptOutDeepLinkAsksNobodyAndOptsEveryServiceOut) {
                                        "the privacy choice is applied"))
         << output;
 
+    // A run that starts past the launcher keeps to the choice all the same.
+    const std::string stage = Run("--stage 1", exitCode);
+    EXPECT_EQ(exitCode, 0) << stage;
+    EXPECT_THAT(LinesAmong(stage, {"OptIn", "OptOut"}),
+                ::testing::ElementsAre("OptOut", "OptOut", "OptOut", "OptOut", "OptOut"))
+        << stage;
+
     // A bad language is refused before the run.
     EXPECT_THAT(Run("--language klingon", exitCode), ::testing::HasSubstr("needs a language code"));
     EXPECT_EQ(exitCode, 2);
