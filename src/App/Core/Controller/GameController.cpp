@@ -186,6 +186,7 @@ void GameController::DidTransitionIn() {
 // ---- the in-game status ----
 
 void GameController::ChangeInGameStatus(Status status) {
+    _inGameStatus = status;
     switch (status) {
     case Status::PlayStart:
         PlayStart();
@@ -300,8 +301,12 @@ void GameController::Skip() {
         _isWatchReward = true;
         LoomLib::AnalyticsManager::I().SendWatchReward(Const::AnalyticsDefineKey::Skip);
         if (auto* out = _outGameController.Get()) out->HideSkip();
+        if (!_gameController) return;
+        // The skip button is offered before the first touch, where the in-game controller would
+        // ignore a skip: the paid skip starts play first, as that touch would have.
+        if (_inGameStatus == Status::Title) PlayStart();
         // The in-game controller runs its clear sequence, which comes back here as Clear.
-        if (_gameController) _gameController->Skip();
+        _gameController->Skip();
     };
     ads.ShowRewarded();
 }

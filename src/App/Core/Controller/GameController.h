@@ -108,6 +108,8 @@ private:
     LoomLib::SceneTransitionsController::kType _transitionType =
         LoomLib::SceneTransitionsController::kType::Black;
     Engine::RoutineHandle _showResultRoutine;
+    // The last status of the located in-game controller.
+    Const::Define::kInGameStatus _inGameStatus = Const::Define::kInGameStatus::Title;
 
     std::shared_ptr<Engine::AsyncOperation> _stageSceneLoad;
     bool _stagePrepared = false;
