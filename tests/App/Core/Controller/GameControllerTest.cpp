@@ -171,6 +171,17 @@ TEST_F(GameFlow, TheBootRevealsTheFirstStagesTitleOnceTheSplashIsGone) {
     EXPECT_FALSE(UserDataHelper::IsFirstPlay(1));
 }
 
+TEST_F(GameFlow, AStageThatCannotBeBuiltIsPassedOver) {
+    Replace("stage.json", R"({"StageList": [
+        {"GameType": "InGame", "StageFrameNo": 9999, "PlayerType": 0, "LocationType": 0},
+        {"GameType": "InGame", "StageFrameNo": 2, "PlayerType": 0, "LocationType": 0}]})");
+    Engine::SceneManager::LoadSceneAsync("Root");
+    ASSERT_TRUE(RunUntilShown());
+    EXPECT_EQ(PlayingDataManager::I().StageNo(), 2);
+    EXPECT_EQ(located, 2);
+    EXPECT_EQ(UserDataHelper::GetLastClearStageNo(), 0);
+}
+
 TEST_F(GameFlow, OnlyTheFirstStageDismissesTheSplash) {
     BootAt(1);
     // A splash that turns up later is left for whoever showed it.
