@@ -11,6 +11,8 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -141,6 +143,26 @@ TEST_F(PlayRun, NamedButtonsArePressedLikeAFingerWouldOrFailClearly) {
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.report["failure"].value("message", "").find(c.message), std::string::npos)
             << run.output;
+    }
+}
+
+// The short whole-game script goes on from the stored progress, closing the interstitials the
+// pacing shows (after even stages) and waiting past the stages that have none.
+TEST_F(PlayRun, TheGameScriptPlaysOnFromTheStoredProgress) {
+    const std::string data = (_dir / "kept").string();
+    const std::vector<std::vector<std::pair<int, int>>> runs{{{1, 0}, {2, 1}, {3, 0}},
+                                                             {{4, 1}, {5, 0}, {6, 1}}};
+    for (const auto& expected : runs) {
+        Outcome run = Play(INKGUARD_CONTENT_DIR "/Play/Game.json", "--base-url http://127.0.0.1:1/", data);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto& stages = run.report["stages"];
+        ASSERT_EQ(stages.size(), expected.size() + 1) << run.output;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(stages[i]["stage"], expected[i].first) << run.output;
+            EXPECT_EQ(stages[i]["result"], "Clear") << run.output;
+            EXPECT_EQ(stages[i]["interstitials"], expected[i].second) << run.output;
+        }
+        EXPECT_EQ(run.report["progress"]["lastClearedStage"], expected.back().first);
     }
 }
 
