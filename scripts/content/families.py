@@ -93,8 +93,12 @@ def pit(no, loc, title, kind="spikes", left=-1.0, right=1.0, bank=-1.9, drop=0.5
 
 # ---- snack: the apple drops from a tree into a mug; a ramp rolls it to the hungry Boy instead ----
 
-def snack(no, loc, title, tree_x=3.35, apple_y=1.4, boy_x=-2.4, mirror=False, cup=True, catcher_x=None):
+def snack(no, loc, title, tree_x=3.35, apple_y=1.4, boy_x=-2.4, mirror=False, cup=True, catcher_x=None, perch=0.35,
+          foot=(0.7, 0.6)):
+    """`perch`: the Boy stands on a block this high, so a line that merely lies on the mug slopes away
+    from him; `foot`: where the ramp ends, from his feet."""
     m = Mirror(mirror)
+    feet = GROUND + perch
     ax = tree_x - 0.85
     kids = [P.tree("Tree", m.x(tree_x), GROUND, h=6.6, canopy=1.1, branch=-0.9 * m.s)]
     cx = catcher_x if catcher_x is not None else ax + 0.05
@@ -102,8 +106,14 @@ def snack(no, loc, title, tree_x=3.35, apple_y=1.4, boy_x=-2.4, mirror=False, cu
         kids.append(nested("Props/Cup", "Cup", pos=m.pt(cx, GROUND)))
     else:
         kids.append(P.water("Pond", *sorted((m.x(cx - 0.75), m.x(cx + 0.75))), GROUND, GROUND + 0.8))
-    kids += [nested("Items/Apple", "Apple", pos=m.pt(ax, apple_y)), start(m.x(boy_x), GROUND)]
-    stroke = wstroke(m, (ax + 0.7, apple_y - 0.9), (boy_x + 0.7, GROUND + 0.7))
+    if perch:
+        # Wide enough on his mug side for the ramp's foot to rest on it.
+        kids.append(P.ledge("Perch", m.x(boy_x + 0.3), feet, 1.9, perch, style="stone"))
+        end = (boy_x + foot[0], feet + foot[1])
+    else:
+        end = (boy_x + 0.7, feet + 0.7)
+    kids += [nested("Items/Apple", "Apple", pos=m.pt(ax, apple_y)), start(m.x(boy_x), feet)]
+    stroke = wstroke(m, (ax + 0.7, apple_y - 0.9), end)
     return result(no, loc, kids, stroke, title, "The apple falls into a mug: draw a ramp that rolls it to him.",
                   [], ["HungryIdle"], False)
 

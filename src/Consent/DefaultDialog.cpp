@@ -15,6 +15,7 @@ void DefaultDialog::Fields(Engine::FieldVisitor& visitor) {
     visitor.Field("_developerText", _developerText);
     visitor.Field("_disagreeText", _disagreeText);
     visitor.Field("_agreeText", _agreeText);
+    visitor.Field("_titleText", _titleText);
     visitor.Field("_disagreeButton", _disagreeButton);
     visitor.Field("_agreeButton", _agreeButton);
 }
@@ -30,6 +31,7 @@ void DefaultDialog::SetText(const std::string& messageText, const std::string& d
     if (Engine::Application::SystemLanguage() == Engine::SystemLanguage::Japanese) {
         if (_disagreeText) _disagreeText->SetText(JapaneseDisagreeLabel);
         if (_agreeText) _agreeText->SetText(JapaneseAgreeLabel);
+        if (_titleText) _titleText->SetText(JapaneseTitle);
     }
 }
 

@@ -14,12 +14,13 @@ namespace Consent {
 // The consent dialog of the launcher: the endpoint's message, the developer's name with the two
 // links, and "disagree" / "agree" buttons (in Japanese when the system speaks it). It stays on
 // screen until the launcher scene is replaced.
-// Serialised fields: _messageText, _developerText, _disagreeText, _agreeText (labels),
-// _disagreeButton, _agreeButton.
+// Serialised fields: _messageText, _developerText, _disagreeText, _agreeText, _titleText (labels;
+// the title is optional), _disagreeButton, _agreeButton.
 class DefaultDialog : public Engine::Behaviour, public IDialog {
 public:
     static constexpr const char* JapaneseDisagreeLabel = "同意しない";
     static constexpr const char* JapaneseAgreeLabel = "同意する";
+    static constexpr const char* JapaneseTitle = "プライバシーについて";
     static constexpr float PollSeconds = 0.1f;
 
     void SetText(const std::string& messageText, const std::string& developerText) override;
@@ -41,6 +42,7 @@ private:
     Engine::Ref<Engine::UI::Text> _developerText;
     Engine::Ref<Engine::UI::Text> _disagreeText;
     Engine::Ref<Engine::UI::Text> _agreeText;
+    Engine::Ref<Engine::UI::Text> _titleText;
     Engine::Ref<Engine::UI::Button> _disagreeButton;
     Engine::Ref<Engine::UI::Button> _agreeButton;
 };

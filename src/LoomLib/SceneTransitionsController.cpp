@@ -20,6 +20,14 @@ void SceneTransitionsController::Fields(Engine::FieldVisitor& visitor) {
     visitor.Field("_Materials", _Materials);
 }
 
+Engine::UI::Image* SceneTransitionsController::CoverImage() const {
+    return _mCoverImage.Get();
+}
+
+void SceneTransitionsController::SetCoverImage(Engine::UI::Image* image) {
+    _mCoverImage = image;
+}
+
 void SceneTransitionsController::SetType(kType type) {
     const auto index = static_cast<std::int32_t>(type);
     if (index < 0 || static_cast<std::size_t>(index) >= _Materials.size() || !_Materials[index]) {

@@ -40,8 +40,8 @@ public:
     // Hides the cover.
     void Disable();
 
-    Engine::UI::Image* CoverImage() const { return _mCoverImage.Get(); }
-    void SetCoverImage(Engine::UI::Image* image) { _mCoverImage = image; }
+    Engine::UI::Image* CoverImage() const;
+    void SetCoverImage(Engine::UI::Image* image);
     const std::vector<std::shared_ptr<Engine::Material>>& Materials() const { return _Materials; }
     void SetMaterials(std::vector<std::shared_ptr<Engine::Material>> materials) {
         _Materials = std::move(materials);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Math/Vector2.h"
+#include "Main/PlayScript.h"
 
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ struct CommandLine {
     std::string stroke;
     std::vector<Engine::Vector2> strokePoints;
     std::string report; // "json"
+    // The play script as given and as read.
+    std::string play;
+    std::optional<PlayScript> playScript;
     std::vector<std::string> errors;
 
     // Reads the flags and the stroke, and checks that the screenshot can be written; every problem

@@ -1,5 +1,6 @@
 #include "Main/Program.h"
 
+#include "App/Boot/AppLauncher.h"
 #include "App/Core/Manager/RequestDataManager.h"
 #include "Consent/AndroidUrlParameterHandler.h"
 #include "Engine/Audio/AudioSystem.h"
@@ -95,11 +96,19 @@ bool Program::StartDisplay() {
 }
 
 bool Program::IsSingleStage() const {
-    if (_cl.stage || !_cl.stroke.empty() || !_cl.report.empty()) return true;
+    // A play script's report is of the whole game unless a stage is asked for.
+    const bool reportOfOneStage = !_cl.report.empty() && !_cl.playScript;
+    if (_cl.stage || !_cl.stroke.empty() || reportOfOneStage) return true;
     return !_cl.scene.empty() && SingleStage::IsStageScene(_cl.scene);
 }
 
 bool Program::LoadFirstScene() {
+    // Past the launcher the player's settled privacy choice still holds.
+    if ((!_cl.scene.empty() && _cl.scene != kLaunchScene) || IsSingleStage())
+        App::Boot::AppLauncher::ApplySettledChoice();
+    // Made before any scene loads, so that its report sees the first stage.
+    if (_cl.playScript)
+        _play = std::make_unique<PlayRunner>(std::move(*_cl.playScript), _cl.stage.value_or(1));
     // One stage: the game scene started at it, its outcome reported when asked for.
     if (IsSingleStage()) {
         std::string scene = _cl.scene.empty() ? kStageScene : _cl.scene;
@@ -130,19 +139,32 @@ bool Program::RunLoop() {
             std::this_thread::sleep_for(
                 std::chrono::microseconds(1'000'000 / Engine::Application::EffectiveFrameRate()));
         if (_singleStage) {
-            if (_singleStage->IsFinished()) return false;
+            // With a script, the script says when the stage is done.
+            if (_play ? _singleStage->Failed() : _singleStage->IsFinished()) return false;
             _singleStage->Tick();
+        }
+        if (_play) {
+            _play->Tick();
+            if (_play->IsFinished()) return false;
         }
         if (_cl.frames && Time::FrameCount() >= *_cl.frames) return false;
         if (_cl.seconds && Time::UnscaledTime() >= *_cl.seconds - 1e-6f) return false;
         return true;
     };
-    if (_cl.headless && !_cl.frames && !_cl.seconds) _cl.seconds = _singleStage ? 20.0f : 10.0f;
+    if (_cl.headless && !_cl.frames && !_cl.seconds)
+        _cl.seconds = _play ? static_cast<float>(CommandLine::kMaxSeconds) : _singleStage ? 20.0f : 10.0f;
     Engine::Runtime::Run(keepRunning);
+    if (_play && !_play->IsFinished()) {
+        if (_singleStage && _singleStage->Failed())
+            _play->Stop("the stage could not be played: " + _singleStage->Error());
+        else
+            _play->Stop("the run ended (its time or frame limit) before the step was done");
+    }
     return true;
 }
 
 void Program::Shutdown() {
+    _play.reset();
     _singleStage.reset();
     Engine::Platform::Display::Stop();
     Engine::Audio::AudioSystem::SetBackend(nullptr);
@@ -157,20 +179,29 @@ void Program::Shutdown() {
 }
 
 void Program::Report() {
-    if (_singleStage && _cl.report == "json") std::printf("%s\n", _singleStage->ReportJson().c_str());
+    if (_cl.report != "json") return;
+    if (_play)
+        std::printf("%s\n", _play->ReportJson().c_str());
+    else if (_singleStage)
+        std::printf("%s\n", _singleStage->ReportJson().c_str());
 }
 
 int Program::Run() {
     if (!Configure()) return CommandLine::kExitUsage;
     if (!StartDisplay()) return CommandLine::kExitFailed;
     if (!LoadFirstScene()) {
+        if (_play)
+            _play->Stop(_singleStage && _singleStage->Failed() ? _singleStage->Error()
+                                                               : "the first scene could not be loaded");
         Report();
         Shutdown();
         return CommandLine::kExitFailed;
     }
     RunLoop();
     Report();
-    int code = _singleStage && _singleStage->Failed() ? CommandLine::kExitFailed : CommandLine::kExitPlayed;
+    int code = (_singleStage && _singleStage->Failed()) || (_play && _play->Failed())
+                   ? CommandLine::kExitFailed
+                   : CommandLine::kExitPlayed;
     if (!_cl.screenshot.empty()) {
         if (Engine::Platform::Display::SaveScreenshot(_cl.screenshot))
             std::fprintf(stderr, "inkguard: wrote %s\n", _cl.screenshot.c_str());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Main/CommandLine.h"
+#include "Main/PlayRunner.h"
 #include "Main/SingleStage.h"
 
 #include <memory>
@@ -28,6 +29,7 @@ private:
 
     CommandLine _cl;
     std::unique_ptr<SingleStage> _singleStage;
+    std::unique_ptr<PlayRunner> _play;
     // Removed at the end of the run.
     std::string _scratchDataDir;
 };

@@ -27,6 +27,7 @@ public:
     bool IsFinished() const;
     // The report's result is then "Error".
     bool Failed() const { return !_error.empty(); }
+    const std::string& Error() const { return _error; }
     std::string ReportJson() const;
 
     // Why `stageNo` cannot be asked for (it is not in the stage list), or empty.

@@ -48,8 +48,8 @@ TEST_F(DialogLinkTest, AClickOnALinkOpensThatDocument) {
     DialogLink* link = ShowDialog(info->Replace(PrivacyTrackingDeveloperInfo::DeveloperLinksFormat));
     ASSERT_NE(link, nullptr);
     EXPECT_FALSE(link->OpenLinkAt({2, 2})); // the dim backdrop, no link
-    EXPECT_THAT(ClickEverywhere(link),
-                ::testing::UnorderedElementsAre("https://loom.example/terms", "https://loom.example/privacy"));
+    EXPECT_THAT(ClickEverywhere(link), ::testing::UnorderedElementsAre("https://loom.example/terms",
+                                                                       "https://loom.example/privacy"));
     EXPECT_EQ(Engine::Application::LastOpenedURL(), link->LastOpened());
     EXPECT_FALSE(_answer.IsDone());
 }

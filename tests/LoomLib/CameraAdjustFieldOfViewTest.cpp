@@ -1,6 +1,8 @@
 #include "LoomLib/CameraAdjustFieldOfView.h"
 
 #include "Engine/Device/Screen.h"
+#include "Engine/Platform/Display.h"
+#include "Engine/Platform/IPlatform.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/SceneManager.h"
@@ -9,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using LoomLib::CameraAdjustFieldOfView;
@@ -19,6 +23,7 @@ namespace {
 class CameraAdjustFieldOfViewTest : public Tests::EngineFixture {
 protected:
     void TearDown() override {
+        Engine::Platform::Display::Stop();
         Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight);
         EngineFixture::TearDown();
     }
@@ -52,6 +57,12 @@ TEST_F(CameraAdjustFieldOfViewTest, PerspectiveWidensOnlyOnTallerScreens) {
         [&](const float& v) { heard.push_back("scale " + std::to_string(v)); });
     fit->ObservableOnChangeFov().Subscribe(
         [&](const float& v) { heard.push_back("fov " + std::to_string(v)); });
+    fit->SetFovScale(1.0f);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].rfind("scale ", 0), 0u) << "the factor first";
+    EXPECT_NEAR(std::stof(heard[0].substr(6)), 1.2182f, 1e-4f);
+    EXPECT_NEAR(std::stof(heard[1].substr(4)), 73.09f, 0.01f) << heard[1];
+    heard.clear();
     fit->SetFovScale(0.5f);
     EXPECT_EQ(heard, (std::vector<std::string>{"scale " + std::to_string(factor * 0.5f),
                                                "fov " + std::to_string(CameraOf(fit)->FieldOfView())}));
@@ -103,4 +114,49 @@ TEST_F(CameraAdjustFieldOfViewTest, ANewScreenSizeIsFittedAgainWithTheLastScale)
     Engine::Runtime::RunFrame();
     EXPECT_NEAR(CameraOf(ortho)->OrthographicSize(), 15.0f, 1e-4f) << "back to the design";
     EXPECT_NEAR(CameraOf(perspective)->FieldOfView(), 30.0f, 1e-4f);
+}
+
+namespace {
+// A window that reports one new size on the next frame.
+class ResizingWindow final : public Engine::Platform::IPlatform {
+public:
+    bool Initialize(int, int, const std::string&) override { return true; }
+    void PollEvents(std::vector<Engine::Platform::PlatformEvent>& events) override {
+        if (width == 0) return;
+        Engine::Platform::PlatformEvent e;
+        e.type = Engine::Platform::PlatformEventType::WindowResized;
+        e.width = width;
+        e.height = height;
+        events.push_back(e);
+        width = height = 0;
+    }
+    void Present(const Engine::Rendering::Framebuffer&) override {}
+    bool IsHeadless() const override { return true; }
+    void Shutdown() override {}
+    int width = 0, height = 0;
+};
+} // namespace
+
+TEST_F(CameraAdjustFieldOfViewTest, AResizedWindowKeepsThePortraitFraming) {
+    Engine::SceneManager::CreateScene("Fit");
+    auto window = std::make_unique<ResizingWindow>();
+    ResizingWindow* raw = window.get();
+    ASSERT_TRUE(Engine::Platform::Display::Start(std::move(window)));
+    CameraAdjustFieldOfView* fit = MakeCamera(true, 6.67f);
+    auto visible = [&] {
+        const float h = 2.0f * CameraOf(fit)->OrthographicSize();
+        return std::pair{h * Engine::Screen::Width() / Engine::Screen::Height(), h};
+    };
+    const auto design = visible();
+
+    raw->width = 500, raw->height = 1200; // narrower than the design
+    Engine::Runtime::RunFrame();
+    EXPECT_EQ(Engine::Screen::Width(), 500);
+    EXPECT_NEAR(visible().first, design.first, 1e-3f) << "the whole width still shows";
+    EXPECT_GT(visible().second, design.second) << "and more above and below";
+
+    raw->width = 1600, raw->height = 900; // a landscape window: the design with bars beside it
+    Engine::Runtime::RunFrame();
+    EXPECT_NEAR(visible().first, design.first, 1e-2f);
+    EXPECT_NEAR(visible().second, design.second, 1e-2f) << "nothing of the design is cut";
 }

@@ -5,6 +5,7 @@
 #include "Consent/GameAnalyticsPrivacyTrackingTool.h"
 #include "Consent/MaxAtt.h"
 #include "Consent/MaxPrivacyTrackingTool.h"
+#include "Consent/PrivacyTrackingConsentPrefs.h"
 #include "Consent/TenjinPrivacyTrackingTool.h"
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
@@ -28,6 +29,10 @@ std::shared_ptr<Consent::IAtt> AppLauncher::GetAtt() {
 }
 
 std::vector<std::shared_ptr<Consent::IPrivacyTrackingTool>> AppLauncher::GetPrivacyTrackingTools() {
+    return MakeTools();
+}
+
+std::vector<std::shared_ptr<Consent::IPrivacyTrackingTool>> AppLauncher::MakeTools() {
     const auto& config = AppConfigReader::I().Config();
     return {
         std::make_shared<Consent::FacebookPrivacyTrackingTool>(),
@@ -38,11 +43,19 @@ std::vector<std::shared_ptr<Consent::IPrivacyTrackingTool>> AppLauncher::GetPriv
     };
 }
 
+void AppLauncher::ApplySettledChoice() {
+    if (!Consent::PrivacyTrackingConsentPrefs::ConsentDialogShown()) return;
+    const bool optIn = Consent::PrivacyTrackingConsentPrefs::TrackingApproved();
+    for (auto& tool : MakeTools())
+        tool->Init(optIn);
+}
+
 void AppLauncher::OnInitialized() {
     if (_NextSceneName.empty() || !Engine::SceneManager::SceneExists(_NextSceneName)) {
         Engine::Debug::LogError("AppLauncher: no next scene \"" + _NextSceneName + "\"");
         return;
     }
+    Engine::Debug::Log("AppLauncher: the privacy choice is applied; next is " + _NextSceneName);
     Engine::SceneManager::LoadScene(_NextSceneName);
 }
 

@@ -918,8 +918,9 @@ void EmitPiece(const Path& ring, const MergedPiece& merged, const std::vector<Tr
         if (auto piece = ToPiece(ring, triangles[t], minArea)) out.push_back(std::move(*piece));
 }
 
-// Edge crossings, counted up to `limit`: Clipper's time grows with them, and a path of n points may
-// cross itself n^2 / 4 times. Edges are swept by x so that far-apart ones are never compared.
+// Edge crossings and touches away from shared points, counted up to `limit`: Clipper's time grows with
+// them, and a path of n points may cross itself n^2 / 4 times. Edges are swept by x so that far-apart ones
+// are never compared.
 std::size_t CountCrossings(const Paths& paths, std::size_t limit) {
     struct Edge {
         IntPoint a, b;
@@ -938,6 +939,9 @@ std::size_t CountCrossings(const Paths& paths, std::size_t limit) {
         for (std::size_t j = i + 1; j < edges.size() && edges[j].minX <= e.maxX; ++j) {
             const Edge& f = edges[j];
             ++tWork;
+            // Edges meeting at a shared point are how a path goes on (or a drawn line's outline turns
+            // back on itself), not a crossing; runs over each other were netted out before.
+            if (e.a == f.a || e.a == f.b || e.b == f.a || e.b == f.b) continue;
             const Wide d1 = Cross(e.a, e.b, f.a), d2 = Cross(e.a, e.b, f.b);
             if ((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0)) continue;
             const Wide d3 = Cross(f.a, f.b, e.a), d4 = Cross(f.a, f.b, e.b);

@@ -123,6 +123,31 @@ void ShapeList::AddRoundedPolyline(std::span<const Vector2> points, float radius
         return;
     }
     std::vector<Vector2> body = TransformedDistinct(points);
+    // Points that lie on the chord of their neighbours (within a fraction of the linear slop) add
+    // nothing to the shape but fixtures, and a drawn line has hundreds of them.
+    if (body.size() > 2) {
+        std::vector<Vector2> kept{body.front()};
+        const float tolerance = 0.25f * b2_linearSlop;
+        std::size_t from = 0;
+        for (std::size_t i = 1; i + 1 < body.size(); ++i) {
+            const Vector2 a = body[from], b = body[i + 1];
+            const Vector2 ab = b - a;
+            const float len = ab.Magnitude();
+            bool straight = len > 0.0f;
+            for (std::size_t k = from + 1; straight && k <= i; ++k) {
+                const Vector2 ap = body[k] - a;
+                const float along = Vector2::Dot(ap, ab) / len;
+                straight =
+                    std::fabs(Vector2::Cross(ab, ap)) / len <= tolerance && along >= 0.0f && along <= len;
+            }
+            if (!straight) {
+                kept.push_back(body[i]);
+                from = i;
+            }
+        }
+        kept.push_back(body.back());
+        body = std::move(kept);
+    }
     for (size_t i = 0; i < body.size(); ++i) {
         Reaches(body[i], r);
         AddBodyCircle(body[i], r);

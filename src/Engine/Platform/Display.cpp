@@ -76,6 +76,10 @@ void PumpEvents() {
         case PlatformEventType::WindowResized:
             FitScreenToWindow(e.width, e.height);
             break;
+        case PlatformEventType::Paused:
+        case PlatformEventType::Resumed:
+            Application::SendApplicationPause(e.type == PlatformEventType::Paused);
+            break;
         case PlatformEventType::PointerDown:
         case PlatformEventType::PointerMove:
         case PlatformEventType::PointerUp: {

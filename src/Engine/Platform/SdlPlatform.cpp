@@ -141,6 +141,11 @@ void SdlPlatform::PollEvents(std::vector<PlatformEvent>& events) {
             out.type = PlatformEventType::Quit;
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                out.type = e.window.event == SDL_WINDOWEVENT_MINIMIZED ? PlatformEventType::Paused
+                                                                       : PlatformEventType::Resumed;
+                break;
+            }
             if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
             out.type = PlatformEventType::WindowResized;
             out.width = e.window.data1;

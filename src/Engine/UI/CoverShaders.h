@@ -27,10 +27,6 @@ public:
     static constexpr float DefaultSoftness = 0.3f;
 
     static bool Knows(std::string_view shader);
-    // Covered share (0..1) of the wipe at a point given as fractions of the rectangle: u from the
-    // left, v from the top.
-    static float SoftCoverage(float threshold, float softness, float u, float v);
-
     // Draws the material's look over `rect` (local units); `tint` multiplies the material colour.
     // `scratch` keeps a coverage buffer between frames.
     static void Draw(const Material& material, Color tint, const DrawContext& context, const Rect& rect,

@@ -193,6 +193,33 @@ TEST_F(Collider2DTest, ThinEdgesBlockFromBothSidesAndThickOnesCarryMass) {
     EXPECT_EQ(thick->ShapeCount(), 0);
 }
 
+TEST_F(Collider2DTest, ThickEdgesMakeNoShapesForPointsOnAStraightRun) {
+    // A drawn line samples a point every few pixels; each would be a circle and a box, and Box2D's
+    // contact search slows with every shape a body has.
+    std::vector<Vector2> bend;
+    for (int i = 0; i <= 40; ++i)
+        bend.emplace_back(0.1f * static_cast<float>(i), 0.0f);
+    for (int i = 1; i <= 40; ++i)
+        bend.emplace_back(4.0f, 0.1f * static_cast<float>(i));
+    auto* edge = SceneObject::Create("Line")->AddComponent<EdgeCollider2D>();
+    edge->SetEdgeRadius(0.1f);
+    edge->SetPoints(std::vector<Vector2>(bend.begin(), bend.begin() + 41));
+    EXPECT_EQ(edge->ShapeCount(), 3) << "two end circles and one box";
+    edge->SetPoints(bend);
+    EXPECT_EQ(edge->ShapeCount(), 5) << "the corner keeps its circle";
+    for (Vector2 p : {Vector2(0.05f, 0.09f), Vector2(2, -0.09f), Vector2(4.09f, 4), Vector2(4.07f, -0.07f)})
+        EXPECT_TRUE(edge->OverlapPoint(p)) << p.x << "," << p.y;
+    EXPECT_FALSE(edge->OverlapPoint({2, 0.15f}));
+    // A slight curve is not a straight run.
+    std::vector<Vector2> arc;
+    for (int i = 0; i <= 40; ++i) {
+        const float a = 0.02f * static_cast<float>(i);
+        arc.emplace_back(5 * std::sin(a), 5 - 5 * std::cos(a));
+    }
+    edge->SetPoints(arc);
+    EXPECT_GT(edge->ShapeCount(), 9);
+}
+
 TEST_F(Collider2DTest, BadNumbersNeverReachBox2D) {
     Tests::LogCapture errors;
     WriteContent("Bad.json", R"({"components": [{"type": "Rigidbody2D", "mass": -2},

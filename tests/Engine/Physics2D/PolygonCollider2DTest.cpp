@@ -87,7 +87,8 @@ TEST_F(PolygonCollider2DTest, AStrokeWithAnEdgeColliderFallsAndRests) {
     auto* edge = line->GetComponent<EdgeCollider2D>();
     ASSERT_NE(edge, nullptr);
     EXPECT_EQ(edge->PointCount(), 28);
-    EXPECT_EQ(edge->ShapeCount(), 28 + 27) << "a circle per point, a rectangle per segment";
+    EXPECT_EQ(edge->ShapeCount(), 26 + 25)
+        << "a circle per point, a rectangle per segment, except for two points where the wave runs straight";
     EXPECT_FLOAT_EQ(line->GetComponent<Rigidbody2D>()->Mass(), 1.0f) << "fixed mass whatever the shapes";
     Runtime::RunSeconds(4);
     Bounds b = line->GetComponent<PolygonCollider2D>()->Bounds();

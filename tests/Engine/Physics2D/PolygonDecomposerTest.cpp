@@ -38,12 +38,13 @@ Vector2 Centroid(const ConvexPiece& piece) {
     return sum / static_cast<float>(piece.points.size());
 }
 
-bool Covers(const std::vector<ConvexPiece>& pieces, Vector2 p) {
+// `margin`: how far outside a piece's edges a point may lie and still count (for points on shared edges).
+bool Covers(const std::vector<ConvexPiece>& pieces, Vector2 p, float margin = 0.0f) {
     for (const auto& piece : pieces) {
         bool inside = true;
         for (std::size_t i = 0; i < piece.points.size(); ++i) {
             Vector2 a = piece.points[i], b = piece.points[(i + 1) % piece.points.size()];
-            if (Vector2::Cross(b - a, p - a) < 0) inside = false;
+            if (Vector2::Cross(b - a, p - a) < -margin * (b - a).Magnitude()) inside = false;
         }
         if (inside) return true;
     }
@@ -602,6 +603,70 @@ TEST(PolygonDecomposer, PathsThatTripClipper) {
     }
     Debug::SetSink(previous);
     EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+// A drawn line's outline doubles back over itself at every sample, so it meets itself at thousands of
+// shared points; long strokes must still become the body they look like.
+// Corners in design pixels (750 x 1334, 100 a world unit), sampled every 25 px as a finger gives them.
+std::vector<Vector2> Stroke(const std::vector<Vector2>& c) {
+    std::vector<Vector2> out;
+    auto world = [](Vector2 p) { return Vector2((p.x - 375) / 100, (p.y - 667) / 100); };
+    out.push_back(world(c[0]));
+    for (std::size_t i = 1; i < c.size(); ++i) {
+        const int n = std::max(1, static_cast<int>(Vector2::Distance(c[i - 1], c[i]) / 25));
+        for (int k = 1; k <= n; ++k)
+            out.push_back(world(c[i - 1] + (c[i] - c[i - 1]) * (static_cast<float>(k) / n)));
+    }
+    return out;
+}
+
+TEST(PolygonDecomposer, LongDrawnLinesKeepTheirWholeShape) {
+    std::vector<Vector2> zigzag;
+    for (int i = 0; i < 8; ++i)
+        zigzag.emplace_back(i % 2 == 0 ? 20.0f : 730.0f, 1240.0f - static_cast<float>(i) * 160.0f);
+    const struct {
+        const char* name;
+        std::vector<Vector2> stroke;
+    } cases[] = {
+        {"zigzag", Stroke(zigzag)},
+        {"big X", Stroke({{20, 1240}, {730, 120}, {730, 1240}, {20, 120}})},
+        {"spiral",
+         [] {
+             std::vector<Vector2> s;
+             for (int i = 0; i < 300; ++i) {
+                 const float a = static_cast<float>(i) * 0.12f, r = 0.4f + static_cast<float>(i) * 0.01f;
+                 s.emplace_back(r * std::cos(a), r * std::sin(a));
+             }
+             return s;
+         }()},
+    };
+    std::vector<std::string> lines;
+    auto previous = Debug::SetSink([&](LogType, std::string_view line) { lines.emplace_back(line); });
+    b2World world(b2Vec2(0, -9.81f));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Paths outline{DrawnLineOutline(c.stroke, 0.25f)};
+        const std::vector<ConvexPiece> pieces = PolygonDecomposer::Decompose(outline);
+        ASSERT_FALSE(pieces.empty());
+        ExpectTilesFill(world, outline, pieces);
+        // Every sample but the first (the outline's first box is only a triangle) lies inside the body,
+        // many on edges between pieces.
+        for (std::size_t i = 1; i < c.stroke.size(); ++i)
+            EXPECT_TRUE(Covers(pieces, c.stroke[i], 1e-4f)) << c.stroke[i].x << "," << c.stroke[i].y;
+    }
+    Debug::SetSink(previous);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+TEST(PolygonDecomposer, PathsCrossingThemselvesThousandsOfTimesAreRefused) {
+    std::vector<std::string> warnings;
+    auto previous = Debug::SetSink([&](LogType, std::string_view line) { warnings.emplace_back(line); });
+    // A star of 401 points joining every 200th: each edge crosses most others.
+    const std::vector<ConvexPiece> pieces = PolygonDecomposer::Decompose(Star(401, 200, 5.0f));
+    Debug::SetSink(previous);
+    EXPECT_TRUE(pieces.empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("refused"), std::string::npos) << warnings[0];
 }
 
 TEST(PolygonDecomposer, RandomPathsGiveValidPiecesThatTileTheFill) {

@@ -29,11 +29,19 @@ void DrawLine2DView::AddPoint(Engine::Vector3 point) {
     }
     _isObstacle = false;
     _points.push_back(point);
-    // The mesh lies in the plane of the points (lhs +z) and reaches back by the depth.
-    auto mesh = std::make_shared<Engine::Mesh>(LoomLib::GenerateMeshFromReferencePointsService::Generate(
-        _points, Engine::Vector3(0.0f, 0.0f, 1.0f), _Size.x, 0.0f, _Size.y));
-    if (_meshFilter) _meshFilter->SetMesh(std::move(mesh));
+    // The mesh lies in the plane of the points (lhs +z) and reaches back by the depth. It grows in
+    // place by the new point's box: a stroke of n points would otherwise build n ever larger meshes.
+    if (!_mesh || _points.size() == 1) {
+        _mesh = std::make_shared<Engine::Mesh>();
+        _grower = std::make_unique<LoomLib::GrowingLineMesh>(Engine::Vector3(0.0f, 0.0f, 1.0f), _Size.x, 0.0f,
+                                                             _Size.y);
+    }
+    _grower->Append(*_mesh, _points);
+    if (_meshFilter && _meshFilter->Mesh() != _mesh) _meshFilter->SetMesh(_mesh);
 }
+
+DrawLine2DView::DrawLine2DView() = default;
+DrawLine2DView::~DrawLine2DView() = default;
 
 void DrawLine2DView::AddObstacleDrawPoint(Engine::Vector3 point) {
     _isObstacle = true;
