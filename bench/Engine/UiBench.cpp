@@ -1,9 +1,18 @@
 #include "Engine/Device/Application.h"
 #include "Engine/Device/Screen.h"
 #include "Engine/Rendering/Framebuffer.h"
+#include "Engine/Rendering/Material.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/UI/Canvas.h"
 #include "Engine/UI/CanvasRenderer.h"
+#include "Engine/UI/CoverShaders.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/RectTransform.h"
+
+#include <memory>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -26,4 +35,31 @@ void BM_DrawUiDemo(benchmark::State& state) {
     Runtime::Reset();
 }
 BENCHMARK(BM_DrawUiDemo)->Unit(benchmark::kMillisecond);
+
+// One frame of the stage transition's cover over the whole design screen, half covered: the
+// Black fade (0) and the Soft wipe (1), which works out every pixel.
+void BM_DrawTransitionCover(benchmark::State& state) {
+    Runtime::Reset();
+    Runtime::SetClockMode(ClockMode::Simulated);
+    Screen::SetResolution(Screen::DefaultWidth, Screen::DefaultHeight);
+    auto* canvasObject = SceneObject::Create("Cover");
+    canvasObject->AddComponent<UI::Canvas>();
+    auto* coverObject = SceneObject::Create("Image", canvasObject->GetTransform());
+    auto* rect = coverObject->AddComponent<UI::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    auto* image = coverObject->AddComponent<UI::Image>();
+    auto material = std::make_shared<Material>(Color::Black());
+    material->SetShader(std::string(state.range(0) == 0 ? UI::CoverShaders::Black : UI::CoverShaders::Soft));
+    material->SetFloat("_Threshold", 0.5f);
+    image->SetSharedMaterial(material);
+    Rendering::Framebuffer frame(Screen::Width(), Screen::Height());
+    for (auto _ : state) {
+        frame.Clear(Color::White());
+        UI::CanvasRenderer::DrawAll(frame);
+        benchmark::DoNotOptimize(frame.Data());
+    }
+    Runtime::Reset();
+}
+BENCHMARK(BM_DrawTransitionCover)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

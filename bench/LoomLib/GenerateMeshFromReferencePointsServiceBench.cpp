@@ -28,6 +28,21 @@ void GenerateLineMesh(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A whole stroke drawn point by point, as the line view grows its mesh.
+void GrowLineMesh(benchmark::State& state) {
+    const auto stroke = Stroke(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        LoomLib::GrowingLineMesh grower({0, 0, 1}, 0.2f, 0, 0.2f);
+        Engine::Mesh mesh;
+        for (size_t n = 1; n <= stroke.size(); ++n)
+            grower.Append(mesh, std::span(stroke.data(), n));
+        benchmark::DoNotOptimize(mesh.Vertices().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(GenerateLineMesh)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(GrowLineMesh)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the stage scene, the Boy, the traps, the stages and the out-game screens under content/:
+"""Writes the stage scene, the Boy, the traps, the stages, the screens and the launcher under content/:
     scripts/content/build.py [content-dir]"""
 
 import os
@@ -10,6 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import attackers  # noqa: E402
 import boy  # noqa: E402
 import campaign  # noqa: E402
+import launcher  # noqa: E402
 import particles  # noqa: E402
 import props  # noqa: E402
 import scene  # noqa: E402
@@ -35,6 +36,7 @@ def main():
     files.update(props.physics_materials())
     files.update(scene.location_materials())
     files.update(screens.files())
+    files.update(launcher.files())
     for s in built:
         files[f"Stage/Stage{s['no']}.json"] = s["stage"]
         solution = {k: s[k] for k in ("title", "about", "idle") if k in s}

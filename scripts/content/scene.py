@@ -147,10 +147,12 @@ def backdrop():
         comp("LocationChangeMaterialView", _Renderer={"ref": "Backdrop/SkyBase", "component": "ShapeRenderer"},
              _Materials=[f"Materials/Location/{n}" for n, _ in LOCATIONS]),
     ], [
-        part("SkyBase", box(9.0, 15.0, "#FFFFFF", gradient=True, gradientColor="#FFFFFF", sortingOrder=BACK,
+        # Tall enough for the tallest phones and narrow windows, where the camera shows more height.
+        part("SkyBase", box(9.0, 30.0, "#FFFFFF", gradient=True, gradientColor="#FFFFFF", sortingOrder=BACK,
                             material="Materials/Location/Blue")),
         part("TopShade", box(9.0, 5.0, "#1E4E8A22", gradient=True, gradientColor="#1E4E8A00", sortingOrder=BACK + 1),
              pos=(0, 4.7)),
+        part("TopShadeCap", box(9.0, 5.0, "#1E4E8A22", sortingOrder=BACK + 1), pos=(0, 9.7)),
         part("Haze", box(9.0, 9.0, "#FFFFFF00", gradient=True, gradientColor="#FFFFFFB8", sortingOrder=BACK + 1),
              pos=(0, -2.6)),
         *moods,
@@ -174,6 +176,8 @@ def ground():
             part("Heart", circle(0.04, "#FFB347", sortingOrder=order + 2), pos=(0.02, 0.32)),
         ], pos=(x, -0.05)))
     return obj("Ground", [comp("BoxCollider2D", size=[12, 3], offset=[0, -1.5])], [
+        # Below the earth's gradient, down past the bottom of the tallest screens.
+        part("Deep", box(8.2, 6.0, "#5E4433", sortingOrder=order), pos=(0, -5.4)),
         part("Earth", rbox(8.2, 2.6, 0.3, "#8C6A4E", gradient=True, gradientColor="#5E4433", sortingOrder=order),
              pos=(0, -1.2)),
         *stones,

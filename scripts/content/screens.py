@@ -211,6 +211,23 @@ def vibe_sprite(on):
     return circle_icon(GREEN if on else "#9AA7B5", "#FFFFFF", glyph)
 
 
+def tracking_sprite(on):
+    glyph = [{"shape": "Circle", "center": [50, 51], "size": [56, 56], "color": WHITE},
+             {"shape": "Circle", "center": [50, 51], "size": [38, 38], "color": BLUE if on else "#9AA7B5"},
+             {"shape": "Circle", "center": [50, 51], "size": [18, 18], "color": WHITE}]
+    if not on:
+        glyph.append({"shape": "Polygon", "color": "#FF5A5A", "points": [[22, 30], [27, 25], [78, 72], [73, 77]]})
+    return circle_icon(BLUE if on else "#9AA7B5", "#FFFFFF", glyph)
+
+
+def policy_sprite():
+    glyph = [{"shape": "RoundedRectangle", "center": [50, 51], "size": [40, 52], "cornerRadius": 6, "color": WHITE}]
+    for y, w in ((63, 24), (52, 24), (41, 16)):
+        glyph.append({"shape": "RoundedRectangle", "center": [50 - (24 - w) / 4, y], "size": [w, 5],
+                      "cornerRadius": 2, "color": BLUE})
+    return circle_icon(BLUE, "#FFFFFF", glyph)
+
+
 def needle_sprite():
     return {"size": [60, 90], "layers": [
         {"shape": "Polygon", "color": "#00000033", "points": [[6, 84], [54, 84], [30, 0]]},
@@ -251,6 +268,9 @@ def sprites():
         "Sprites/SoundOff.json": sound_sprite(False),
         "Sprites/VibeOn.json": vibe_sprite(True),
         "Sprites/VibeOff.json": vibe_sprite(False),
+        "Sprites/TrackingOn.json": tracking_sprite(True),
+        "Sprites/TrackingOff.json": tracking_sprite(False),
+        "Sprites/PrivacyPolicy.json": policy_sprite(),
         "Sprites/Needle.json": needle_sprite(),
         "Sprites/AdBadge.json": ad_badge_sprite(),
         "Sprites/Offline.json": offline_sprite(),
@@ -265,17 +285,34 @@ FLY_COINS = 10
 
 
 def title_strip():
-    settings_panel = ui("Settings", rt((28, -160), (260, 250), anchor=(0, 1), pivot=(0, 1)),
+    # Sound, vibration, the privacy policy and, once the privacy choice is settled, its toggle.
+    settings_panel = ui("Settings", rt((28, -160), (290, 474), anchor=(0, 1), pivot=(0, 1)),
                         [image(WHITE, shape="RoundedRectangle", cornerRadius=30, shadowColor=CARD_SHADOW,
                                shadowOffset=[0, -8], shadowSoftness=16)],
-                        [ui("Sound", rt((-66, 40), (100, 100)),
+                        [ui("Sound", rt((-81, 152), (100, 100)),
                             [image(WHITE, sprite="Sprites/SoundOn"), comp("Button"),
                              comp("BtnSoundView", _SpriteOn="Sprites/SoundOn", _SpriteOff="Sprites/SoundOff")]),
-                         label("SoundLabel", "サウンド", 26, (60, 40), (120, 40), NAVY, align="MiddleLeft"),
-                         ui("Vibe", rt((-66, -72), (100, 100)),
+                         label("SoundLabel", "サウンド", 26, (64, 152), (150, 40), NAVY, align="MiddleLeft"),
+                         ui("Vibe", rt((-81, 40), (100, 100)),
                             [image(WHITE, sprite="Sprites/VibeOn"), comp("Button"),
                              comp("BtnVibeView", _SpriteOn="Sprites/VibeOn", _SpriteOff="Sprites/VibeOff")]),
-                         label("VibeLabel", "バイブ", 26, (60, -72), (120, 40), NAVY, align="MiddleLeft")])
+                         label("VibeLabel", "バイブ", 26, (64, 40), (150, 40), NAVY, align="MiddleLeft"),
+                         ui("Privacy", rt((-81, -72), (100, 100)),
+                            [image(WHITE, sprite="Sprites/PrivacyPolicy"), comp("Button"),
+                             comp("BtnPrivacyPolicy", _developerInfo="Consent/DeveloperInfo")]),
+                         label("PrivacyLabel", "プライバシー", 26, (64, -72), (150, 40), NAVY, align="MiddleLeft"),
+                         ui("Tracking", rt(stretch=FILL),
+                            [comp("ApproveTrackingButton", _toggleObject="Title/Settings/Tracking/Toggle",
+                                  _btnOnObject="Title/Settings/Tracking/Toggle/Switch/On",
+                                  _btnOffObject="Title/Settings/Tracking/Toggle/Switch/Off")],
+                            [ui("Toggle", rt(stretch=FILL), [],
+                                [ui("Switch", rt((-81, -184), (100, 100)), [image("#FFFFFF00"), comp("Button")],
+                                    [ui("On", rt(stretch=FILL),
+                                        [image(WHITE, sprite="Sprites/TrackingOn", raycastTarget=False)]),
+                                     ui("Off", rt(stretch=FILL),
+                                        [image(WHITE, sprite="Sprites/TrackingOff", raycastTarget=False)])]),
+                                 label("TrackingLabel", "トラッキング", 26, (64, -184), (150, 40), NAVY,
+                                       align="MiddleLeft")])])])
     progress = ui("Progress", rt((0, -300), (380, 34), anchor=(0.5, 1)),
                   [image("#FFFFFF99", shape="Pill", outlineColor="#FFFFFF", outlineWidth=3),
                    comp("UIProgress", _mBarImage={"ref": "Title/Progress/Bar", "component": "Image"},
@@ -566,6 +603,25 @@ def launch_splash():
                             [image("#1B1F2A00", raycastTarget=False)])]}
 
 
+def transition_cover():
+    """The cover between stages: above every game screen, below the launch splash (which is dismissed
+    while the screen is still covered)."""
+    looks = ["Materials/TransitionBlack", "Materials/TransitionSoft"]
+    return {"name": "TransitionCover",
+            "components": [comp("Canvas", sortingOrder=90), comp("CanvasScaler", screenMatchMode="Expand"),
+                           comp("SceneTransitionsController", _mCoverImage={"ref": "Cover", "component": "Image"},
+                                _Materials=looks)],
+            "children": [ui("Cover", rt(stretch={"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}),
+                            [comp("Image", material=looks[0])], active=False)]}
+
+
+def transition_materials():
+    return {"Materials/TransitionBlack.json": {"color": "#000000", "shader": "UI/TransitionBlack",
+                                               "floats": {"_Threshold": 0}},
+            "Materials/TransitionSoft.json": {"color": "#231C3A", "shader": "UI/TransitionSoft",
+                                              "floats": {"_Threshold": 0, "_Softness": 0.3}}}
+
+
 def screens_scene():
     return {"objects": [
         {"template": "UI/OutGame", "name": "OutGameUI"},
@@ -592,5 +648,7 @@ def files():
         "UI/DebugPanel.json": debug_panel(),
         "UI/LaunchSplash.json": launch_splash(),
         "Scenes/Screens.json": screens_scene(),
+        "UI/TransitionCover.json": transition_cover(),
     })
+    out.update(transition_materials())
     return out

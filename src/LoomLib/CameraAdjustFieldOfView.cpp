@@ -24,20 +24,40 @@ void CameraAdjustFieldOfView::Awake() {
         return;
     }
     _orgFov = camera->FieldOfView();
+    _orgOrthographicSize = camera->OrthographicSize();
     if (camera->Orthographic()) {
-        const float design = static_cast<float>(BaseAspectWidth) / static_cast<float>(BaseAspectHeight);
-        const float screen =
-            static_cast<float>(Engine::Screen::Width()) / static_cast<float>(Engine::Screen::Height());
-        _baseOrthographicSize = camera->OrthographicSize() * (design / screen);
+        FitOrthographic();
         camera->SetOrthographicSize(_baseOrthographicSize);
     } else {
         SetFovScale(1.0f);
     }
+    _fittedRevision = Engine::Screen::Revision();
+}
+
+void CameraAdjustFieldOfView::LateUpdate() {
+    if (_fittedRevision == Engine::Screen::Revision()) return;
+    _fittedRevision = Engine::Screen::Revision();
+    Engine::Camera* camera = _camera.Get();
+    if (!camera) return;
+    if (camera->Orthographic()) {
+        FitOrthographic();
+        SetOrthographicScale(_orthographicScale);
+    } else {
+        SetFovScale(_fovScale);
+    }
+}
+
+void CameraAdjustFieldOfView::FitOrthographic() {
+    const float design = static_cast<float>(BaseAspectWidth) / static_cast<float>(BaseAspectHeight);
+    const float screen =
+        static_cast<float>(Engine::Screen::Width()) / static_cast<float>(Engine::Screen::Height());
+    _baseOrthographicSize = _orgOrthographicSize * (design / screen);
 }
 
 void CameraAdjustFieldOfView::SetFovScale(float scale) {
     Engine::Camera* camera = _camera.Get();
     if (!camera) return;
+    _fovScale = scale;
     const float base = static_cast<float>(BaseAspectHeight) / static_cast<float>(BaseAspectWidth);
     const float screen =
         static_cast<float>(Engine::Screen::Height()) / static_cast<float>(Engine::Screen::Width());
@@ -50,6 +70,7 @@ void CameraAdjustFieldOfView::SetFovScale(float scale) {
 }
 
 void CameraAdjustFieldOfView::SetOrthographicScale(float scale) {
+    _orthographicScale = scale;
     if (Engine::Camera* camera = _camera.Get()) camera->SetOrthographicSize(_baseOrthographicSize * scale);
 }
 

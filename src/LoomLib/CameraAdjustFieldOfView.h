@@ -14,7 +14,8 @@ namespace LoomLib {
 
 // Keeps the framing of the portrait design on screens of other shapes. An orthographic camera keeps
 // the design's visible width; a perspective camera widens its field of view on taller screens.
-// Applied once when created; later only through SetFovScale and SetOrthographicScale.
+// Applied when created, through SetFovScale and SetOrthographicScale, and again with the last
+// scales whenever the screen changes size (a desktop window being resized).
 class CameraAdjustFieldOfView : public Engine::Behaviour {
 public:
     // The camera's field of view after each SetFovScale.
@@ -36,6 +37,7 @@ public:
 
     void Fields(Engine::FieldVisitor& visitor) override;
     void Awake() override;
+    void LateUpdate() override;
 
 private:
     Engine::Rx::Subject<float> _subjectOnChangeFov;
@@ -43,6 +45,13 @@ private:
     Engine::Ref<Engine::Camera> _camera;
     float _orgFov = 0.0f;
     float _baseOrthographicSize = 0.0f;
+    // What a new screen size is fitted from.
+    float _orgOrthographicSize = 0.0f;
+    float _fovScale = 1.0f;
+    float _orthographicScale = 1.0f;
+    std::uint64_t _fittedRevision = 0;
+
+    void FitOrthographic();
 };
 
 } // namespace LoomLib

@@ -1,5 +1,6 @@
 #include "LoomLib/GenerateMeshFromReferencePointsService.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -52,6 +53,24 @@ void WriteBox(Vector3* out, const CrossSection& s0, const CrossSection& s1) {
         out[k] = box[k];
 }
 
+void WriteIndices(int* indices, size_t box) {
+    const int base = static_cast<int>(box) * kBoxVertices;
+    for (int k = 0; k < kBoxIndices; ++k)
+        indices[k] = kBoxTriangles[k] + base;
+}
+
+// The value every vertex of the box ending at point i carries.
+float UvAt(size_t i, size_t n) {
+    return 1.0f - std::fabs(static_cast<float>(i) / static_cast<float>(n - 1));
+}
+
+Vector3 Min(Vector3 a, Vector3 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+Vector3 Max(Vector3 a, Vector3 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
+
 } // namespace
 
 Engine::Mesh GenerateMeshFromReferencePointsService::Generate(std::span<const Vector3> points, Vector3 lhs,
@@ -73,10 +92,7 @@ Engine::Mesh GenerateMeshFromReferencePointsService::Generate(std::span<const Ve
         const size_t box = i - 1;
         WriteBox(vertices.data() + box * kBoxVertices, previous, current);
 
-        int* indices = triangles.data() + box * kBoxIndices;
-        const int base = static_cast<int>(box) * kBoxVertices;
-        for (int k = 0; k < kBoxIndices; ++k)
-            indices[k] = kBoxTriangles[k] + base;
+        WriteIndices(triangles.data() + box * kBoxIndices, box);
 
         const float u = 1.0f - std::fabs(static_cast<float>(i) / last);
         Vector2* uv = uvs.data() + box * kBoxVertices;
@@ -92,6 +108,65 @@ Engine::Mesh GenerateMeshFromReferencePointsService::Generate(std::span<const Ve
     mesh.RecalculateNormals();
     mesh.RecalculateBounds();
     return mesh;
+}
+
+GrowingLineMesh::GrowingLineMesh(Vector3 lhs, float width, float height, float depth)
+    : _lhs(lhs), _width(width), _height(height), _depth(depth) {}
+
+void GrowingLineMesh::Settle(const Vector3 (&corners)[4]) {
+    for (Vector3 p : corners) {
+        _settledMin = _settled ? Min(_settledMin, p) : p;
+        _settledMax = _settled ? Max(_settledMax, p) : p;
+        _settled = true;
+    }
+}
+
+void GrowingLineMesh::Append(Engine::Mesh& mesh, std::span<const Vector3> points) {
+    const size_t n = points.size();
+    if (n < 2) {
+        mesh.Clear();
+        _settled = false;
+        return;
+    }
+    auto section = [&](size_t i) { return SectionAt(points, i, _lhs, _width, _height, _depth); };
+    auto corners = [](const CrossSection& c, Vector3(&out)[4]) {
+        out[0] = c.a, out[1] = c.b, out[2] = c.aBack, out[3] = c.bBack;
+    };
+    Vector3 c[4];
+    const size_t boxes = n - 1;
+    const CrossSection last = section(n - 1);
+    if (static_cast<size_t>(mesh.VertexCount()) != (boxes - 1) * kBoxVertices) {
+        // Not the mesh of the points before this one: start again from all of them.
+        mesh = GenerateMeshFromReferencePointsService::Generate(points, _lhs, _width, _height, _depth);
+        _settled = false;
+        for (size_t i = 0; i + 1 < n; ++i) {
+            corners(section(i), c);
+            Settle(c);
+        }
+    } else {
+        if (boxes == 1) _settled = false;
+        // The point before the new one now has its outgoing step: its corners are final.
+        const CrossSection before = section(n - 2);
+        corners(before, c);
+        Settle(c);
+        const size_t first = boxes >= 2 ? boxes - 2 : 0; // the box that ends at point n - 2
+        Engine::Mesh::Writable w = mesh.Grow(boxes * kBoxVertices, boxes * kBoxIndices);
+        if (boxes >= 2) WriteBox(w.vertices.data() + first * kBoxVertices, section(n - 3), before);
+        WriteBox(w.vertices.data() + (boxes - 1) * kBoxVertices, before, last);
+        WriteIndices(w.triangles.data() + (boxes - 1) * kBoxIndices, boxes - 1);
+        for (size_t box = 0; box < boxes; ++box) {
+            const float u = UvAt(box + 1, n);
+            std::fill_n(w.uvs.data() + box * kBoxVertices, kBoxVertices, Vector2{u, u});
+        }
+        mesh.RecalculateNormals(first * kBoxVertices, first * kBoxIndices);
+    }
+    Vector3 lo = _settledMin, hi = _settledMax;
+    corners(last, c);
+    for (Vector3 p : c)
+        lo = Min(lo, p), hi = Max(hi, p);
+    Engine::Bounds bounds;
+    bounds.SetMinMax(lo, hi);
+    mesh.SetBounds(bounds);
 }
 
 } // namespace LoomLib

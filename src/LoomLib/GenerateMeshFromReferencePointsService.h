@@ -28,4 +28,26 @@ public:
                                  float height, float depth);
 };
 
+// Grows a line's mesh one point at a time, to exactly the mesh Generate gives for all the points so
+// far, without rebuilding it: a new point appends its box and rewrites the box before it (whose end
+// turns towards the new point); only the UVs, which depend on the point count, are all rewritten.
+// Normals are computed for the two boxes touched, the bounds from what is kept.
+class GrowingLineMesh {
+public:
+    GrowingLineMesh(Engine::Vector3 lhs, float width, float height, float depth);
+
+    // `points` is the previous call's points with one more at the end (or a first point); `mesh` is
+    // what the previous call left (or empty).
+    void Append(Engine::Mesh& mesh, std::span<const Engine::Vector3> points);
+
+private:
+    void Settle(const Engine::Vector3 (&corners)[4]);
+
+    Engine::Vector3 _lhs;
+    float _width, _height, _depth;
+    // Bounds of the corners of every point but the last, whose corners move with the next point.
+    Engine::Vector3 _settledMin, _settledMax;
+    bool _settled = false;
+};
+
 } // namespace LoomLib

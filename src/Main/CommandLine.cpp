@@ -1,5 +1,6 @@
 #include "Main/CommandLine.h"
 
+#include "Engine/Device/Application.h"
 #include "Engine/Services/AdService.h"
 #include "Engine/Web/WebRequest.h"
 #include "Main/Stroke.h"
@@ -53,6 +54,8 @@ void Describe(CLI::App& app, CommandLine& cl) {
     app.add_option("--stroke", cl.stroke,
                    "draw \"x,y x,y ...\" (design pixels, y up) once the stage is ready")
         ->type_name("STROKE");
+    app.add_option("--play", cl.play, "run the play script FILE (JSON steps) against the game")
+        ->type_name("FILE");
     app.add_option("--report", cl.report, "print the outcome as one JSON object")
         ->type_name("json")
         ->check(CLI::Validator(CLI::IsMember({"json"})).description(""));
@@ -70,6 +73,27 @@ void Describe(CLI::App& app, CommandLine& cl) {
                 return Engine::Services::AdService::Settings::Parse(text, error) ? std::string() : error;
             },
             "", ""));
+    app.add_option("--deeplink", cl.deeplink,
+                   "start as if opened by this URL, e.g. \"inkguard://open?optout=1\"")
+        ->type_name("URL")
+        ->check(CLI::Validator(
+            [](std::string& url) {
+                for (char c : url)
+                    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                        return std::string("holds a control character");
+                return std::string();
+            },
+            "", ""));
+    app.add_option("--language", cl.language, "the system language, e.g. ja or en (default: the locale)")
+        ->type_name("CODE")
+        ->check(CLI::Validator(
+            [](std::string& code) {
+                return Engine::Application::LanguageFromLocale(code) == Engine::SystemLanguage::Unknown
+                           ? "needs a language code such as en, ja, fr, de, es, it, ko, pt, ru or zh, not '" +
+                                 code + "'"
+                           : std::string();
+            },
+            "", ""));
     app.add_option("--base-url", cl.baseUrl, "the data server (https, or plain http for a loopback host)")
         ->type_name("URL")
         ->check(CLI::Validator([](std::string& url) { return Engine::WebRequest::CheckUrl(url); }, "", ""));
@@ -82,14 +106,17 @@ std::unique_ptr<CLI::App> MakeApp(CommandLine& cl) {
     app->footer(
         "--stroke @FILE reads a solution file {\"stroke\": [[x, y], ...]} of at most 1 MiB; a stroke has\n"
         "at most 10000 points, each of finite numbers. Headless runs stop after 10 s (20 s when a stage\n"
-        "is played with --stroke or --report) unless --seconds or --frames says otherwise. The\n"
-        "screenshot's file is checked before the run.\n\n"
+        "is played with --stroke or --report) unless --seconds or --frames says otherwise; with --play\n"
+        "they end with the script's last step (content/README.md has the format), at most after an hour.\n"
+        "The screenshot's file is checked before the run.\n\n"
         "Exit codes:\n"
-        "  0  the run ended; a report's \"result\" is Clear, GameOver, Retry or None\n"
+        "  0  the run ended; a report's \"result\" is Clear, GameOver, Retry or None (Done for --play)\n"
         "  1  the run failed: no display, or a scene or stage that cannot be loaded or played\n"
-        "     (a report then says \"result\": \"Error\" and gives the \"message\")\n"
+        "     (a report then says \"result\": \"Error\" and gives the \"message\"), or a play script's\n"
+        "     step failed or timed out (its report says \"result\": \"Failed\" and where)\n"
         "  2  a bad command line: an unknown flag, a value out of bounds, an unreadable stroke file,\n"
-        "     a screenshot that cannot be written\n");
+        "     a screenshot that cannot be written, a play script that is not valid (the message names\n"
+        "     the step, counted from 1, and the field)\n");
     Describe(*app, cl);
     return app;
 }
@@ -128,6 +155,11 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
             cl.strokePoints = std::move(*points);
         else
             cl.errors.push_back(error);
+    }
+    if (!cl.play.empty()) {
+        std::string error;
+        cl.playScript = PlayScript::Load(cl.play, error);
+        if (!cl.playScript) cl.errors.push_back(error);
     }
     if (!cl.size.empty()) {
         int w = 0, h = 0;

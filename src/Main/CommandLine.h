@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Math/Vector2.h"
+#include "Main/PlayScript.h"
 
 #include <optional>
 #include <string>
@@ -38,10 +39,17 @@ struct CommandLine {
     // The data server's base URL; empty keeps the one of the shipped settings.
     std::string baseUrl;
     std::string ads; // the test ads' fill, as AdService::Settings::Parse reads it
+    // The URL that opened the app, as a phone's deep link would ("inkguard://open?optout=1").
+    std::string deeplink;
+    // The system language as a locale or language code ("ja", "en_US"); empty: from the locale.
+    std::string language;
     // The scripted stroke as given ("x,y x,y ..." or "@FILE") and its points.
     std::string stroke;
     std::vector<Engine::Vector2> strokePoints;
     std::string report; // "json"
+    // The play script as given and as read.
+    std::string play;
+    std::optional<PlayScript> playScript;
     std::vector<std::string> errors;
 
     // Reads the flags and the stroke, and checks that the screenshot can be written; every problem

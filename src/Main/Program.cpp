@@ -1,29 +1,36 @@
 #include "Main/Program.h"
 
+#include "App/Boot/AppLauncher.h"
 #include "App/Core/Manager/RequestDataManager.h"
+#include "Consent/AndroidUrlParameterHandler.h"
 #include "Engine/Audio/AudioSystem.h"
-#include "Engine/Audio/SdlMixerAudioBackend.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Device/Application.h"
 #include "Engine/Device/Screen.h"
 #include "Engine/Platform/Display.h"
+#include "Engine/Platform/SdlModule.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Services/AdService.h"
 #include "Engine/Services/RemoteSettingsService.h"
 #include "Engine/Storage/PlayerPrefs.h"
+#include "Engine/Web/WebRequest.h"
 #include "LoomLib/Config/AppConfigReader.h"
-#include "LoomLib/Service/BuildStatusService.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <stdlib.h>
+#include <thread>
 
 namespace Main {
 
 namespace {
-// Until the boot chain exists, the program opens the stage scene (stage 1, or --stage N).
-constexpr const char* kDefaultScene = "InGame";
+// The whole game starts at the launcher, which settles the privacy choice first.
+constexpr const char* kLaunchScene = "Launcher";
+// A stage asked for without its scene is played in the usual stage scene.
+constexpr const char* kStageScene = "InGame";
 } // namespace
 
 bool Program::Configure() {
@@ -37,6 +44,16 @@ bool Program::Configure() {
             return false;
         }
         Engine::Application::SetDataPath(_cl.dataDir);
+    } else if (IsSingleStage()) {
+        // One stage played alone keeps the player's own progress out of it.
+        std::string pattern = (std::filesystem::temp_directory_path() / "inkguard-stage-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::fprintf(stderr, "inkguard: cannot make a scratch data directory in %s\n",
+                         std::filesystem::temp_directory_path().c_str());
+            return false;
+        }
+        _scratchDataDir = pattern;
+        Engine::Application::SetDataPath(_scratchDataDir);
     }
     if (_cl.width && _cl.height) Engine::Screen::SetResolution(*_cl.width, *_cl.height);
     // Errors are kept where a player's build can be asked for them.
@@ -44,9 +61,12 @@ bool Program::Configure() {
     Engine::Application::SetDevelopmentBuild(_cl.dev || Engine::Application::IsDevelopmentBuild());
     // The game logs only in development builds; engine faults are written regardless.
     Engine::Debug::SetEnabled(Engine::Application::IsDevelopmentBuild());
-    // A stage scene played alone prepares this stage.
-    if (_cl.stage) LoomLib::Service::BuildStatusService::SetSingleSceneStageNo(*_cl.stage);
     Engine::Runtime::SetClockMode(_cl.headless ? Engine::ClockMode::Simulated : Engine::ClockMode::Wall);
+    // A headless run has nobody to read a browser page: links are only logged.
+    Engine::Application::SetUrlOpenerEnabled(!_cl.headless);
+    Consent::AndroidUrlParameterHandler::SetOpenUrl(_cl.deeplink);
+    if (!_cl.language.empty())
+        Engine::Application::SetSystemLanguage(Engine::Application::LanguageFromLocale(_cl.language));
     ConfigureDataServer();
     if (!_cl.ads.empty()) {
         std::string error; // checked by the command line already
@@ -70,24 +90,32 @@ bool Program::StartDisplay() {
         return false;
     }
     // Headless runs stay silent (and deterministic).
-    if (!_cl.headless) Engine::Audio::AudioSystem::SetBackend(Engine::Audio::SdlMixerAudioBackend::Create());
+    if (!_cl.headless)
+        Engine::Audio::AudioSystem::SetBackend(Engine::Platform::SdlModule::CreateAudioBackend());
     return true;
 }
 
+bool Program::IsSingleStage() const {
+    // A play script's report is of the whole game unless a stage is asked for.
+    const bool reportOfOneStage = !_cl.report.empty() && !_cl.playScript;
+    if (_cl.stage || !_cl.stroke.empty() || reportOfOneStage) return true;
+    return !_cl.scene.empty() && SingleStage::IsStageScene(_cl.scene);
+}
+
 bool Program::LoadFirstScene() {
-    // A scripted stroke or a report: play the stage as the game scene would drive it.
-    if (!_cl.stroke.empty() || !_cl.report.empty()) {
-        std::string scene = _cl.scene.empty() ? kDefaultScene : _cl.scene;
-        _stagePlay = std::make_unique<StagePlay>(scene, _cl.stage.value_or(1), _cl.strokePoints);
-        return _stagePlay->Start();
+    // Past the launcher the player's settled privacy choice still holds.
+    if ((!_cl.scene.empty() && _cl.scene != kLaunchScene) || IsSingleStage())
+        App::Boot::AppLauncher::ApplySettledChoice();
+    // Made before any scene loads, so that its report sees the first stage.
+    if (_cl.playScript)
+        _play = std::make_unique<PlayRunner>(std::move(*_cl.playScript), _cl.stage.value_or(1));
+    // One stage: the game scene started at it, its outcome reported when asked for.
+    if (IsSingleStage()) {
+        std::string scene = _cl.scene.empty() ? kStageScene : _cl.scene;
+        _singleStage = std::make_unique<SingleStage>(scene, _cl.stage.value_or(1), _cl.strokePoints);
+        return _singleStage->Start();
     }
-    std::string scene = _cl.scene.empty() ? kDefaultScene : _cl.scene;
-    if (_cl.stage) {
-        if (std::string error = StagePlay::StageNotInList(*_cl.stage); !error.empty()) {
-            std::fprintf(stderr, "inkguard: %s\n", error.c_str());
-            return false;
-        }
-    }
+    std::string scene = _cl.scene.empty() ? kLaunchScene : _cl.scene;
     if (!Engine::SceneManager::SceneExists(scene)) {
         std::fprintf(stderr, "inkguard: scene '%s' does not exist (looked for Scenes/%s.json in %s)\n",
                      scene.c_str(), scene.c_str(), Engine::Application::ContentPath().c_str());
@@ -105,42 +133,75 @@ bool Program::LoadFirstScene() {
 bool Program::RunLoop() {
     using Engine::Time;
     auto keepRunning = [this] {
-        if (_stagePlay) {
-            if (_stagePlay->IsFinished()) return false;
-            _stagePlay->Tick();
+        // The simulated clock may not race past a download: while one is on its way, frames keep
+        // to real time, so a time-out of seconds means the same seconds of play.
+        if (_cl.headless && Engine::WebRequest::ActiveCount() > 0)
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(1'000'000 / Engine::Application::EffectiveFrameRate()));
+        if (_singleStage) {
+            // With a script, the script says when the stage is done.
+            if (_play ? _singleStage->Failed() : _singleStage->IsFinished()) return false;
+            _singleStage->Tick();
+        }
+        if (_play) {
+            _play->Tick();
+            if (_play->IsFinished()) return false;
         }
         if (_cl.frames && Time::FrameCount() >= *_cl.frames) return false;
         if (_cl.seconds && Time::UnscaledTime() >= *_cl.seconds - 1e-6f) return false;
         return true;
     };
-    if (_cl.headless && !_cl.frames && !_cl.seconds) _cl.seconds = _stagePlay ? 20.0f : 10.0f;
+    if (_cl.headless && !_cl.frames && !_cl.seconds)
+        _cl.seconds = _play ? static_cast<float>(CommandLine::kMaxSeconds) : _singleStage ? 20.0f : 10.0f;
     Engine::Runtime::Run(keepRunning);
+    if (_play && !_play->IsFinished()) {
+        if (_singleStage && _singleStage->Failed())
+            _play->Stop("the stage could not be played: " + _singleStage->Error());
+        else
+            _play->Stop("the run ended (its time or frame limit) before the step was done");
+    }
     return true;
 }
 
 void Program::Shutdown() {
-    _stagePlay.reset();
+    _play.reset();
+    _singleStage.reset();
     Engine::Platform::Display::Stop();
     Engine::Audio::AudioSystem::SetBackend(nullptr);
     Engine::Runtime::Reset();
+    // Closing the window or Escape ends the loop here too: what was stored is kept.
+    Engine::PlayerPrefs::Save();
     Engine::PlayerPrefs::Close();
+    if (!_scratchDataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(_scratchDataDir, ec);
+    }
 }
 
 void Program::Report() {
-    if (_stagePlay && _cl.report == "json") std::printf("%s\n", _stagePlay->ReportJson().c_str());
+    if (_cl.report != "json") return;
+    if (_play)
+        std::printf("%s\n", _play->ReportJson().c_str());
+    else if (_singleStage)
+        std::printf("%s\n", _singleStage->ReportJson().c_str());
 }
 
 int Program::Run() {
     if (!Configure()) return CommandLine::kExitUsage;
     if (!StartDisplay()) return CommandLine::kExitFailed;
     if (!LoadFirstScene()) {
+        if (_play)
+            _play->Stop(_singleStage && _singleStage->Failed() ? _singleStage->Error()
+                                                               : "the first scene could not be loaded");
         Report();
         Shutdown();
         return CommandLine::kExitFailed;
     }
     RunLoop();
     Report();
-    int code = _stagePlay && _stagePlay->Failed() ? CommandLine::kExitFailed : CommandLine::kExitPlayed;
+    int code = (_singleStage && _singleStage->Failed()) || (_play && _play->Failed())
+                   ? CommandLine::kExitFailed
+                   : CommandLine::kExitPlayed;
     if (!_cl.screenshot.empty()) {
         if (Engine::Platform::Display::SaveScreenshot(_cl.screenshot))
             std::fprintf(stderr, "inkguard: wrote %s\n", _cl.screenshot.c_str());

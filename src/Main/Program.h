@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Main/CommandLine.h"
-#include "Main/StagePlay.h"
+#include "Main/PlayRunner.h"
+#include "Main/SingleStage.h"
 
 #include <memory>
+#include <string>
 
 namespace Main {
 
@@ -17,6 +19,8 @@ private:
     bool Configure();
     void ConfigureDataServer();
     bool StartDisplay();
+    // A stage asked for by number, stroke or report, or a stage scene named: one stage alone.
+    bool IsSingleStage() const;
     bool LoadFirstScene();
     bool RunLoop();
     void Shutdown();
@@ -24,7 +28,10 @@ private:
     void Report();
 
     CommandLine _cl;
-    std::unique_ptr<StagePlay> _stagePlay;
+    std::unique_ptr<SingleStage> _singleStage;
+    std::unique_ptr<PlayRunner> _play;
+    // Removed at the end of the run.
+    std::string _scratchDataDir;
 };
 
 } // namespace Main

@@ -222,3 +222,39 @@ TEST(GenerateMeshFromReferencePointsService, DegenerateStrokesGiveValidMeshesWit
     const Section pinched{{1, 0, 0}, {1, 0, 0}, {1, 0, -1}, {1, 0, -1}};
     ExpectBox(mesh, 0, {{0, -1, 0}, {0, 1, 0}, {0, -1, -1}, {0, 1, -1}}, pinched);
 }
+
+// Grown one point at a time, the mesh is at every point exactly the one built from all points: the
+// stroke bends, turns back on itself and repeats a point, and the corners drop below by a height.
+TEST(GrowingLineMesh, EqualsTheMeshBuiltFromAllPointsAtEveryPoint) {
+    std::vector<Vector3> stroke;
+    for (int i = 0; i < 40; ++i)
+        stroke.push_back({0.3f * static_cast<float>(i), std::sin(0.4f * static_cast<float>(i)), 0.01f * i});
+    stroke.push_back(stroke[stroke.size() - 2]); // turns back exactly
+    stroke.push_back(stroke.back());             // and stays
+    stroke.push_back({-5, 7, 0});
+
+    LoomLib::GrowingLineMesh grower(kLhs, 0.4f, 0.25f, 1.5f);
+    Mesh mesh;
+    std::vector<Vector3> points;
+    for (const Vector3& p : stroke) {
+        points.push_back(p);
+        grower.Append(mesh, points);
+        const Mesh expected =
+            GenerateMeshFromReferencePointsService::Generate(points, kLhs, 0.4f, 0.25f, 1.5f);
+        SCOPED_TRACE(testing::Message() << points.size() << " points");
+        ASSERT_EQ(mesh.Vertices(), expected.Vertices());
+        ASSERT_EQ(mesh.Triangles(), expected.Triangles());
+        ASSERT_EQ(mesh.UVs(), expected.UVs());
+        ASSERT_EQ(mesh.Normals(), expected.Normals());
+        ASSERT_EQ(mesh.Bounds(), expected.Bounds());
+    }
+
+    // A mesh that is not the previous one is built again from all the points.
+    Mesh other =
+        GenerateMeshFromReferencePointsService::Generate({stroke.data(), 3}, kLhs, 0.4f, 0.25f, 1.5f);
+    grower.Append(other, points);
+    EXPECT_EQ(other.Vertices(), mesh.Vertices());
+    EXPECT_EQ(other.Bounds(), mesh.Bounds());
+    grower.Append(other, {stroke.data(), 1});
+    EXPECT_EQ(other.VertexCount(), 0);
+}

@@ -1,6 +1,8 @@
 #include "Engine/Device/Application.h"
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/ObjectQuery.h"
 
 #include <cctype>
 #include <cerrno>
@@ -206,13 +208,21 @@ bool Application::OpenURL(std::string_view url) {
         return false;
     }
     State().lastOpenedUrl = std::string(url);
-    if (State().urlOpener) LaunchOpener(State().lastOpenedUrl);
+    if (State().urlOpener)
+        LaunchOpener(State().lastOpenedUrl);
+    else
+        Debug::Log("OpenURL: opened " + State().lastOpenedUrl + " (no system browser in this run)");
     return true;
 }
 
 const std::string& Application::LastOpenedURL() {
     return State().lastOpenedUrl;
 }
+void Application::SendApplicationPause(bool paused) {
+    for (Behaviour* behaviour : ObjectQuery::FindObjectsOfType<Behaviour>())
+        if (behaviour->IsActiveAndEnabled()) behaviour->OnApplicationPause(paused);
+}
+
 bool Application::IsUrlOpenerEnabled() {
     return State().urlOpener;
 }

@@ -57,11 +57,16 @@ public:
     static Engine::SystemLanguage LanguageFromLocale(std::string_view locale);
 
     // Accepts http:// and https:// URLs only and remembers the last one accepted. With the opener
-    // enabled, the URL is handed to xdg-open as a single argument (no shell), without waiting for it.
+    // enabled, the URL is handed to xdg-open as a single argument (no shell), without waiting for it;
+    // without it (headless runs, tests) the URL is only logged as opened.
     static bool OpenURL(std::string_view url);
     static const std::string& LastOpenedURL();
     static bool IsUrlOpenerEnabled();
     static void SetUrlOpenerEnabled(bool enabled);
+
+    // The app went to the background (true) or came back (false): every active, enabled behaviour
+    // hears of it through OnApplicationPause.
+    static void SendApplicationPause(bool paused);
 
     static void Quit();
     static bool IsQuitRequested();

@@ -2,12 +2,16 @@
 
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Assert.h"
+#include "Engine/Physics2D/PhysicsLimits.h"
 
 #include <cmath>
 
 namespace Engine {
 
 void BoxCollider2D::SetSize(Vector2 size) {
+    INKGUARD_REFUSE(PhysicsLimits::Within(size, PhysicsLimits::kMaxLength),
+                    "a box size must be finite and at most 10000 m");
     _size = size;
     ShapeChanged();
 }

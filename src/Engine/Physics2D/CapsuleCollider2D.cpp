@@ -2,6 +2,8 @@
 
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Assert.h"
+#include "Engine/Physics2D/PhysicsLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +11,8 @@
 namespace Engine {
 
 void CapsuleCollider2D::SetSize(Vector2 size) {
+    INKGUARD_REFUSE(PhysicsLimits::Within(size, PhysicsLimits::kMaxLength),
+                    "a capsule size must be finite and at most 10000 m");
     _size = size;
     ShapeChanged();
 }

@@ -2,10 +2,14 @@
 
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Assert.h"
+#include "Engine/Physics2D/PhysicsLimits.h"
 
 namespace Engine {
 
 void CircleCollider2D::SetRadius(float radius) {
+    INKGUARD_REFUSE(PhysicsLimits::Within(radius, PhysicsLimits::kMaxLength),
+                    "a circle radius must be finite and at most 10000 m");
     _radius = radius;
     ShapeChanged();
 }

@@ -4,6 +4,7 @@
 #include "Engine/Core/Assert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Physics2D/Detail/PhysicsWorld2D.h"
+#include "Engine/Physics2D/PhysicsLimits.h"
 #include "Engine/Physics2D/PhysicsMaterial2D.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
 #include "Engine/Scene/SceneObject.h"
@@ -31,8 +32,11 @@ void PoseOf(const Transform* t, b2Vec2& position, float& angle) {
 
 // Box2D asserts on poses it cannot use; such a transform is a fault of whoever moved it.
 bool UsablePose(const Collider2D& c, const b2Vec2& position, float angle) {
-    if (position.IsValid() && std::isfinite(angle)) return true;
-    Debug::LogError(c.Name() + ": collider transform is not finite; its shapes stay where they were");
+    if (PhysicsLimits::Within(Vector2{position.x, position.y}, PhysicsLimits::kMaxReach) &&
+        std::isfinite(angle))
+        return true;
+    Debug::LogError(c.Name() +
+                    ": collider transform is not finite or lies past 1e9 m; its shapes stay where they were");
     return false;
 }
 
@@ -66,12 +70,16 @@ void Collider2D::SetIsTrigger(bool isTrigger) {
 }
 
 void Collider2D::SetOffset(Vector2 offset) {
+    INKGUARD_REFUSE(PhysicsLimits::Within(offset, PhysicsLimits::kMaxLength),
+                    "a collider offset must be finite and within 10000 m");
     _offset = offset;
     ShapeChanged();
 }
 
 void Collider2D::SetDensity(float density) {
-    _density = std::isfinite(density) ? std::max(density, 0.0f) : 0.0f;
+    INKGUARD_REFUSE(PhysicsLimits::Within(density, PhysicsLimits::kMaxDensity),
+                    "a density must be finite and at most 1e6 kg/m2");
+    _density = std::max(density, 0.0f);
     ShapeChanged();
 }
 
@@ -83,7 +91,7 @@ void Collider2D::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) 
 void Collider2D::Fields(FieldVisitor& visitor) {
     visitor.Field("isTrigger", _isTrigger);
     visitor.Field("offset", _offset, ContentLimits::kLengthRange);
-    visitor.Field("density", _density);
+    visitor.Field("density", _density, PhysicsLimits::kDensityRange);
     if (!(_density >= 0.0f) || !std::isfinite(_density)) _density = 0.0f; // Box2D asserts on others
     visitor.Field("sharedMaterial", _sharedMaterial);
     ShapeFields(visitor);
@@ -139,16 +147,32 @@ const PhysicsMaterial2D* Collider2D::EffectiveMaterial() const {
 
 void Collider2D::Rebuild() {
     INKGUARD_REFUSE(!PhysicsWorld2D::IsStepping(), "colliders cannot be rebuilt while the world steps");
-    DestroyShapes();
-    if (!_live || IsBeingDestroyed()) return;
+    if (!_live || IsBeingDestroyed()) {
+        DestroyShapes();
+        return;
+    }
 
     Rigidbody2D* body = FindRigidbody();
-    _builtWith = LocalToBody(body);
+    const ShapeList::Affine toBody = LocalToBody(body);
     ShapeList::Affine offset;
     offset.tx = _offset.x;
     offset.ty = _offset.y;
-    ShapeList shapes(offset.Then(_builtWith));
+    ShapeList shapes(offset.Then(toBody));
     BuildShapes(shapes);
+    // Sizes within range can still multiply past it through the scales of the objects above.
+    if (!(shapes.Reach() <= PhysicsLimits::kMaxReach)) {
+        if (!_reachRefused)
+            Detail::Refused("shapes.Reach() <= PhysicsLimits::kMaxReach",
+                            (Name() + ": the collider's shapes would reach past 1e9 m from their body (its "
+                                      "size times the scales above it); it keeps the shapes it had")
+                                .c_str(),
+                            __FILE__, __LINE__);
+        _reachRefused = true;
+        return;
+    }
+    _reachRefused = false;
+    DestroyShapes();
+    _builtWith = toBody;
 
     b2Body* target = nullptr;
     if (body) {

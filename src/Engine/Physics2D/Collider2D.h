@@ -86,6 +86,7 @@ private:
     ShapeList::Affine _builtWith; // local → body space of the current shapes
     const PhysicsMaterial2D* _materialSeen = nullptr;
     std::uint64_t _materialVersion = 0;
+    bool _reachRefused = false; // said once until the shapes fit again
 };
 
 } // namespace Engine

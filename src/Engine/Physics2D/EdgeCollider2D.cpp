@@ -2,6 +2,8 @@
 
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Assert.h"
+#include "Engine/Physics2D/PhysicsLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +11,16 @@
 namespace Engine {
 
 void EdgeCollider2D::SetPoints(std::span<const Vector2> points) {
+    INKGUARD_REFUSE(PhysicsLimits::Within(points, PhysicsLimits::kMaxLength),
+                    "edge points must be finite and within 10000 m");
     _points.assign(points.begin(), points.end());
     ShapeChanged();
 }
 
 void EdgeCollider2D::SetEdgeRadius(float radius) {
-    _edgeRadius = std::isfinite(radius) ? std::max(radius, 0.0f) : 0.0f;
+    INKGUARD_REFUSE(PhysicsLimits::Within(radius, PhysicsLimits::kMaxLength),
+                    "an edge radius must be finite and at most 10000 m");
+    _edgeRadius = std::max(radius, 0.0f);
     ShapeChanged();
 }
 

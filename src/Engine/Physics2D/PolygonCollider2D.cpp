@@ -2,7 +2,9 @@
 
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Assert.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Physics2D/PhysicsLimits.h"
 
 namespace Engine {
 
@@ -30,6 +32,8 @@ void PolygonCollider2D::SetPath(int index, std::span<const Vector2> points) {
         Debug::LogError(Name() + ": PolygonCollider2D: path index " + std::to_string(index) + " refused");
         return;
     }
+    INKGUARD_REFUSE(PhysicsLimits::Within(points, PhysicsLimits::kMaxLength),
+                    "polygon points must be finite and within 10000 m");
     if (index >= PathCount()) _paths.resize(static_cast<size_t>(index) + 1);
     _paths[static_cast<size_t>(index)].assign(points.begin(), points.end());
     ShapeChanged();

@@ -8,8 +8,8 @@
 namespace Engine {
 
 // The area inside one or more closed paths (local points; the last joins the first), filled with
-// the non-zero rule. Any path is accepted: concave, self-touching, crossing, with repeated or
-// collinear points; what has no area builds no shape.
+// the non-zero rule. Any path of finite points within PhysicsLimits::kMaxLength is accepted:
+// concave, self-touching, crossing, with repeated or collinear points; what has no area builds no shape.
 class PolygonCollider2D final : public Collider2D {
 public:
     int PathCount() const { return static_cast<int>(_paths.size()); }

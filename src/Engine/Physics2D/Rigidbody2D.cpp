@@ -2,10 +2,12 @@
 
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Assert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Physics2D/Collider2D.h"
 #include "Engine/Physics2D/Detail/PhysicsWorld2D.h"
+#include "Engine/Physics2D/PhysicsLimits.h"
 #include "Engine/Physics2D/PhysicsMaterial2D.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
@@ -49,8 +51,9 @@ float Finite(float v, float fallback) {
 
 // Box2D asserts on poses it cannot use; such a transform is a fault of whoever moved it.
 bool UsablePose(const Rigidbody2D& body, Vector3 p, float angle) {
-    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle)) return true;
-    Debug::LogError(body.Name() + ": rigid body transform is not finite; the body stays where it was");
+    if (PhysicsLimits::Within(p.XY(), PhysicsLimits::kMaxReach) && std::isfinite(angle)) return true;
+    Debug::LogError(body.Name() +
+                    ": rigid body transform is not finite or lies past 1e9 m; the body stays where it was");
     return false;
 }
 
@@ -244,7 +247,9 @@ float Rigidbody2D::Mass() const {
 }
 
 void Rigidbody2D::SetMass(float mass) {
-    _mass = std::max(Finite(mass, _mass), kMinMass);
+    INKGUARD_REFUSE(PhysicsLimits::Within(mass, PhysicsLimits::kMaxMass),
+                    "a mass must be finite and at most 1e9 kg");
+    _mass = std::max(mass, kMinMass);
     _massDirty = true;
 }
 
@@ -261,6 +266,8 @@ Vector2 Rigidbody2D::CenterOfMass() const {
 }
 
 void Rigidbody2D::SetCenterOfMass(Vector2 local) {
+    INKGUARD_REFUSE(PhysicsLimits::Within(local, PhysicsLimits::kMaxLength),
+                    "a centre of mass must be finite and within 10000 m");
     _customCenter = local;
     _massDirty = true;
 }
@@ -287,7 +294,9 @@ void Rigidbody2D::SetAngularDrag(float angularDrag) {
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
-    _gravityScale = Finite(scale, _gravityScale);
+    INKGUARD_REFUSE(PhysicsLimits::Within(scale, PhysicsLimits::kMaxGravityScale),
+                    "a gravity scale must be finite and at most 10000");
+    _gravityScale = scale;
     if (!_body) return;
     _body->SetGravityScale(_gravityScale);
     _body->SetAwake(_bodyType == RigidbodyType2D::Dynamic || _body->IsAwake());
@@ -316,7 +325,8 @@ Vector2 Rigidbody2D::Velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vector2 velocity) {
-    if (!std::isfinite(velocity.x) || !std::isfinite(velocity.y)) return;
+    INKGUARD_REFUSE(PhysicsLimits::Within(velocity, PhysicsLimits::kMaxSpeed),
+                    "a velocity must be finite and at most 10000 m/s");
     _velocity = velocity;
     if (_body) _body->SetLinearVelocity(ToB2(velocity));
 }
@@ -326,7 +336,8 @@ float Rigidbody2D::AngularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-    if (!std::isfinite(degreesPerSecond)) return;
+    INKGUARD_REFUSE(PhysicsLimits::Within(degreesPerSecond, PhysicsLimits::kMaxAngularSpeed),
+                    "an angular velocity must be finite and at most 1e6 degrees/s");
     _angularVelocity = degreesPerSecond;
     if (_body) _body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
 }
@@ -340,7 +351,8 @@ float Rigidbody2D::Rotation() const {
 }
 
 void Rigidbody2D::SetPosition(Vector2 position) {
-    if (!std::isfinite(position.x) || !std::isfinite(position.y)) return;
+    INKGUARD_REFUSE(PhysicsLimits::Within(position, PhysicsLimits::kMaxLength),
+                    "a body position must be finite and within 10000 m");
     // Through the transform, so the body and its colliders follow it as for any move by code.
     Transform* t = GetTransform();
     t->SetPosition({position.x, position.y, t->Position().z});
@@ -351,7 +363,7 @@ void Rigidbody2D::SetPosition(Vector2 position) {
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
-    if (!std::isfinite(degrees)) return;
+    INKGUARD_REFUSE(std::isfinite(degrees), "a rotation must be finite");
     GetTransform()->SetRotation(Quaternion::Euler(0.0f, 0.0f, degrees));
     if (_body) {
         _body->SetTransform(_body->GetPosition(), degrees * Mathf::Deg2Rad);
@@ -360,15 +372,20 @@ void Rigidbody2D::SetRotation(float degrees) {
 }
 
 void Rigidbody2D::MovePosition(Vector2 position) {
-    if (std::isfinite(position.x) && std::isfinite(position.y)) _movePosition = position;
+    INKGUARD_REFUSE(PhysicsLimits::Within(position, PhysicsLimits::kMaxLength),
+                    "a body position must be finite and within 10000 m");
+    _movePosition = position;
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
-    if (std::isfinite(degrees)) _moveRotation = degrees;
+    INKGUARD_REFUSE(std::isfinite(degrees), "a rotation must be finite");
+    _moveRotation = degrees;
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
-    if (!_body || !std::isfinite(force.x) || !std::isfinite(force.y)) return;
+    INKGUARD_REFUSE(PhysicsLimits::Within(force, PhysicsLimits::kMaxForce),
+                    "a force must be finite and at most 1e9 N");
+    if (!_body) return;
     if (mode == ForceMode2D::Impulse)
         _body->ApplyLinearImpulseToCenter(ToB2(force), true);
     else
@@ -376,7 +393,11 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPosition, ForceMode2D mode) {
-    if (!_body || !std::isfinite(force.x) || !std::isfinite(force.y)) return;
+    INKGUARD_REFUSE(PhysicsLimits::Within(force, PhysicsLimits::kMaxForce),
+                    "a force must be finite and at most 1e9 N");
+    INKGUARD_REFUSE(PhysicsLimits::Within(worldPosition, PhysicsLimits::kMaxLength),
+                    "a force's point must be finite and within 10000 m");
+    if (!_body) return;
     if (mode == ForceMode2D::Impulse)
         _body->ApplyLinearImpulse(ToB2(force), ToB2(worldPosition), true);
     else
@@ -384,7 +405,9 @@ void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPosition, Force
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-    if (!_body || !std::isfinite(torque)) return;
+    INKGUARD_REFUSE(PhysicsLimits::Within(torque, PhysicsLimits::kMaxForce),
+                    "a torque must be finite and at most 1e9 N m");
+    if (!_body) return;
     if (mode == ForceMode2D::Impulse)
         _body->ApplyAngularImpulse(torque, true);
     else
@@ -560,10 +583,10 @@ void Rigidbody2D::Fields(FieldVisitor& visitor) {
     visitor.Field("bodyType", type);
     visitor.Field("simulated", simulated);
     visitor.Field("useAutoMass", useAutoMass);
-    visitor.Field("mass", mass);
+    visitor.Field("mass", mass, PhysicsLimits::kMassRange);
     visitor.Field("drag", drag);
     visitor.Field("angularDrag", angularDrag);
-    visitor.Field("gravityScale", gravityScale);
+    visitor.Field("gravityScale", gravityScale, PhysicsLimits::kGravityScaleRange);
     visitor.Field("freezeRotation", freeze);
     visitor.Field("collisionDetectionMode", detection);
     visitor.Field("sharedMaterial", material);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Engine {
 
@@ -41,6 +42,14 @@ float ShapeList::MaxScale() const {
     return std::max(s.x, s.y);
 }
 
+void ShapeList::Reaches(Vector2 p, float radius) {
+    const float reach = std::max(std::fabs(p.x), std::fabs(p.y)) + std::fabs(radius);
+    if (std::isnan(reach))
+        _reach = std::numeric_limits<float>::infinity();
+    else
+        _reach = std::max(_reach, reach);
+}
+
 void ShapeList::AddBodyCircle(Vector2 center, float radius) {
     if (!Usable(center) || !std::isfinite(radius) || radius <= 0.0f ||
         radius > PolygonDecomposer::kMaxCoordinate)
@@ -54,11 +63,12 @@ void ShapeList::AddBodyConvex(std::vector<Vector2> points) {
     _polygons.push_back(ConvexPiece{std::move(points)});
 }
 
-std::vector<Vector2> ShapeList::TransformedDistinct(std::span<const Vector2> points) const {
+std::vector<Vector2> ShapeList::TransformedDistinct(std::span<const Vector2> points) {
     std::vector<Vector2> out;
     out.reserve(points.size());
     for (Vector2 p : points) {
         Vector2 q = _toBody.Apply(p);
+        Reaches(q);
         if (!Usable(q)) continue;
         // Box2D refuses neighbours closer than its linear slop.
         if (!out.empty() && (q - out.back()).SqrMagnitude() <= b2_linearSlop * b2_linearSlop) continue;
@@ -68,14 +78,19 @@ std::vector<Vector2> ShapeList::TransformedDistinct(std::span<const Vector2> poi
 }
 
 void ShapeList::AddCircle(Vector2 center, float radius) {
-    AddBodyCircle(_toBody.Apply(center), radius * MaxScale());
+    const Vector2 c = _toBody.Apply(center);
+    const float r = radius * MaxScale();
+    Reaches(c, r);
+    AddBodyCircle(c, r);
 }
 
 void ShapeList::AddConvex(std::span<const Vector2> points) {
     std::vector<Vector2> body;
     body.reserve(points.size());
-    for (Vector2 p : points)
+    for (Vector2 p : points) {
         body.push_back(_toBody.Apply(p));
+        Reaches(body.back());
+    }
     AddBodyConvex(std::move(body));
 }
 
@@ -85,6 +100,7 @@ void ShapeList::AddPaths(std::span<const std::vector<Vector2>> paths) {
         body[i].reserve(paths[i].size());
         for (Vector2 p : paths[i]) {
             Vector2 q = _toBody.Apply(p);
+            Reaches(q);
             if (Usable(q)) body[i].push_back(q);
         }
     }
@@ -102,6 +118,7 @@ void ShapeList::AddPolyline(std::span<const Vector2> points) {
 void ShapeList::AddRoundedPolyline(std::span<const Vector2> points, float radius) {
     float r = radius * MaxScale();
     if (!(r > 0.0f) || !std::isfinite(r)) {
+        if (!std::isfinite(r)) Reaches({}, r);
         AddPolyline(points);
         return;
     }
@@ -132,6 +149,7 @@ void ShapeList::AddRoundedPolyline(std::span<const Vector2> points, float radius
         body = std::move(kept);
     }
     for (size_t i = 0; i < body.size(); ++i) {
+        Reaches(body[i], r);
         AddBodyCircle(body[i], r);
         if (i == 0) continue;
         Vector2 a = body[i - 1], b = body[i];

@@ -49,16 +49,21 @@ public:
     const std::vector<ConvexPiece>& Polygons() const { return _polygons; }
     const std::vector<Segment>& Segments() const { return _segments; }
     bool Empty() const { return _circles.empty() && _polygons.empty() && _segments.empty(); }
+    // How far from the body's origin (along x or y) anything handed in reaches, counting what was
+    // left out; infinite when something was not finite.
+    float Reach() const { return _reach; }
 
 private:
-    std::vector<Vector2> TransformedDistinct(std::span<const Vector2> points) const;
+    std::vector<Vector2> TransformedDistinct(std::span<const Vector2> points);
     void AddBodyCircle(Vector2 center, float radius);
     void AddBodyConvex(std::vector<Vector2> points);
+    void Reaches(Vector2 p, float radius = 0.0f);
 
     Affine _toBody;
     std::vector<Circle> _circles;
     std::vector<ConvexPiece> _polygons;
     std::vector<Segment> _segments;
+    float _reach = 0.0f;
 };
 
 } // namespace Engine

@@ -6,13 +6,14 @@
 #include "Engine/Device/Screen.h"
 #include "Engine/Platform/IPlatform.h"
 #include "Engine/Platform/OffscreenPlatform.h"
-#include "Engine/Platform/SdlPlatform.h"
+#include "Engine/Platform/SdlModule.h"
 #include "Engine/Rendering/Framebuffer.h"
 #include "Engine/Rendering/PngWriter.h"
 #include "Engine/Rendering/RenderSystem.h"
 #include "Engine/Runtime/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,6 +50,16 @@ int FingerId(State& s, std::int64_t platformId, bool release) {
     return id;
 }
 
+// The screen follows the window, but never wider than the portrait design: a wide window shows
+// the whole design with bars beside it rather than a cut-down band of it.
+void FitScreenToWindow(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const double design = static_cast<double>(Screen::DefaultWidth) / Screen::DefaultHeight;
+    if (static_cast<double>(width) / height > design)
+        width = std::max(1, static_cast<int>(std::lround(height * design)));
+    Screen::SetResolution(width, height, Screen::FullScreen());
+}
+
 void PumpEvents() {
     auto& s = S();
     if (!s.platform) return;
@@ -63,6 +74,11 @@ void PumpEvents() {
             Application::Quit();
             break;
         case PlatformEventType::WindowResized:
+            FitScreenToWindow(e.width, e.height);
+            break;
+        case PlatformEventType::Paused:
+        case PlatformEventType::Resumed:
+            Application::SendApplicationPause(e.type == PlatformEventType::Paused);
             break;
         case PlatformEventType::PointerDown:
         case PlatformEventType::PointerMove:
@@ -94,7 +110,7 @@ void RenderAndPresent() {
 
 bool Display::Start(bool headless) {
     if (headless) return Start(std::make_unique<OffscreenPlatform>());
-    return Start(std::make_unique<SdlPlatform>());
+    return Start(SdlModule::CreatePlatform());
 }
 
 bool Display::Start(std::unique_ptr<IPlatform> platform) {

@@ -13,9 +13,11 @@ class IPlatform;
 
 // Puts the game on a screen: owns the platform and the framebuffer and ties them to the frame loop.
 // Each frame's input stage turns the platform's events into Engine::Input pointer events (screen
-// pixels, y up; the mouse is pointer 0, touches 1 and up) and a window's close into
-// Application::Quit. The render stage draws and presents every frame in a window; headless, it
-// draws only when a frame is asked for. The framebuffer follows Engine::Screen's size.
+// pixels, y up; the mouse is pointer 0, touches 1 and up), a window's close (or Escape) into
+// Application::Quit, and a new window size into Engine::Screen's size (never wider than the
+// portrait design; the frame is letterboxed into the window). The render stage draws and presents every frame
+// in a window; headless, it draws only when a frame is asked for. The framebuffer follows Engine::Screen's
+// size.
 class Display {
 public:
     // A window (false, with a logged reason, when there is no display) or an offscreen target.

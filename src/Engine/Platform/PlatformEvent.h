@@ -6,7 +6,8 @@
 
 namespace Engine::Platform {
 
-enum class PlatformEventType { PointerDown, PointerMove, PointerUp, Quit, WindowResized };
+// Paused and Resumed: the window was minimised and restored (the app's background and return).
+enum class PlatformEventType { PointerDown, PointerMove, PointerUp, Quit, WindowResized, Paused, Resumed };
 
 // One input or window event, as a platform reports it.
 struct PlatformEvent {

@@ -134,7 +134,18 @@ void SdlPlatform::PollEvents(std::vector<PlatformEvent>& events) {
         case SDL_QUIT:
             out.type = PlatformEventType::Quit;
             break;
+        case SDL_KEYDOWN:
+            // Escape on a desktop, the back key on a phone: leave the game.
+            if (e.key.repeat || (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK))
+                continue;
+            out.type = PlatformEventType::Quit;
+            break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                out.type = e.window.event == SDL_WINDOWEVENT_MINIMIZED ? PlatformEventType::Paused
+                                                                       : PlatformEventType::Resumed;
+                break;
+            }
             if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
             out.type = PlatformEventType::WindowResized;
             out.width = e.window.data1;

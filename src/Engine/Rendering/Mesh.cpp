@@ -84,21 +84,46 @@ void Mesh::Clear() {
     _bounds = Engine::Bounds();
 }
 
+Mesh::Writable Mesh::Grow(std::size_t vertexCount, std::size_t indexCount) {
+    _vertices.resize(vertexCount);
+    _uvs.resize(vertexCount);
+    _normals.resize(vertexCount);
+    _colors.clear();
+    _triangles.resize(indexCount);
+    return {_vertices, _triangles, _uvs};
+}
+
 void Mesh::RecalculateNormals() {
-    _normals.assign(_vertices.size(), Vector3::Zero());
+    _normals.clear();
+    RecalculateNormals(0, 0);
+}
+
+void Mesh::RecalculateNormals(std::size_t firstVertex, std::size_t firstIndex) {
+    _normals.resize(_vertices.size());
+    firstVertex = std::min(firstVertex, _vertices.size());
+    std::fill(_normals.begin() + static_cast<std::ptrdiff_t>(firstVertex), _normals.end(), Vector3::Zero());
     const Vector3* v = _vertices.data();
     Vector3* n = _normals.data();
-    for (size_t i = 0; i + 2 < _triangles.size(); i += 3) {
+    const auto lo = static_cast<long>(firstVertex), hi = static_cast<long>(_vertices.size());
+    for (size_t i = firstIndex; i + 2 < _triangles.size(); i += 3) {
         int a = _triangles[i];
         int b = _triangles[i + 1];
         int c = _triangles[i + 2];
+        if (std::min({a, b, c}) < lo || std::max({a, b, c}) >= hi) {
+            Debug::LogError("Mesh.RecalculateNormals: triangle " + std::to_string(i / 3) +
+                            " uses a vertex outside " + std::to_string(lo) + ".." + std::to_string(hi) +
+                            "; triangles cleared");
+            _triangles.clear();
+            break;
+        }
         // Unnormalised on purpose: its length is twice the triangle's area.
         Vector3 face = Vector3::Cross(v[b] - v[a], v[c] - v[a]);
         n[a] += face;
         n[b] += face;
         n[c] += face;
     }
-    for (Vector3& normal : _normals) {
+    for (size_t i = firstVertex; i < _normals.size(); ++i) {
+        Vector3& normal = n[i];
         float m = normal.Magnitude();
         // No threshold: tiny triangles of a fine mesh still have a direction.
         normal = m > 0.0f ? normal / m : Vector3::Zero();

@@ -5,6 +5,8 @@
 #include "Engine/Math/Vector3.h"
 #include "Engine/Rendering/Bounds.h"
 
+#include <cstddef>
+#include <span>
 #include <vector>
 
 namespace Engine {
@@ -37,10 +39,28 @@ public:
     // Empties every channel and resets the bounds.
     void Clear();
 
+    // In-place growth, for builders that add to a mesh piece by piece (a drawn line gains a box
+    // per point) instead of setting whole channels. Vertices, UVs and normals grow to vertexCount
+    // and the triangles to indexCount, keeping what they hold (capacity doubles, so growth is
+    // amortised); colours are dropped. The views cover the whole channels, for the caller to
+    // write; RecalculateNormals(firstVertex, firstIndex) then checks the new indices.
+    struct Writable {
+        std::span<Vector3> vertices;
+        std::span<int> triangles;
+        std::span<Vector2> uvs;
+    };
+    Writable Grow(std::size_t vertexCount, std::size_t indexCount);
+    void SetBounds(const Engine::Bounds& bounds) { _bounds = bounds; }
+
     // Per-vertex normals: the sum of the (b - a) x (c - a) products of the triangles that use the
     // vertex, so larger triangles weigh more, normalised. A vertex no triangle uses, or only
     // degenerate ones, gets (0, 0, 0).
     void RecalculateNormals();
+    // The same for the vertices from firstVertex on, from the triangles from firstIndex on, which
+    // must be all the triangles that use them and use no earlier vertex (each piece of a mesh built
+    // piece by piece has its own vertices). A triangle that breaks this clears the triangles with
+    // a logged error.
+    void RecalculateNormals(std::size_t firstVertex, std::size_t firstIndex);
     // Smallest box around all vertices; a point at the origin when there are none.
     void RecalculateBounds();
 

@@ -623,12 +623,20 @@ void Rasterizer::FillMask(int x, int y, int width, int height, const std::uint8_
     if (area.IsEmpty()) return;
     Rgba c = ToRgba(color);
     float alpha = Clamp01(color.a) * (1.0f / 255.0f);
+    const std::uint32_t opaque = Pack(c.r, c.g, c.b, 255);
+    // Whole masks (full-screen covers) make this a per-pixel loop: the same arithmetic as a run of
+    // one, without the call.
     for (int py = area.y; py < area.Bottom(); ++py) {
         const std::uint8_t* m = mask + static_cast<size_t>(py - y) * stride;
         std::uint32_t* pixels = RowPixels(py);
         for (int px = area.x; px < area.Right(); ++px) {
             int k = m[px - x];
-            if (k != 0) FillRun(pixels + px, 1, c, static_cast<float>(k) * alpha);
+            if (k == 0) continue;
+            int a = AlphaByte(static_cast<float>(k) * alpha);
+            if (a >= 255)
+                pixels[px] = opaque;
+            else if (a > 0)
+                BlendPixel(pixels[px], c, a);
         }
     }
 }

@@ -133,7 +133,7 @@ void Deliver(Format format, std::function<void(AdService::Listeners&)> call) {
 
 AdService::AdInfo InfoFor(const std::string& id, Format format) {
     static constexpr double kRevenue[] = {0.0004, 0.0012, 0.008, 0.015};
-    return {id, kNetworkName, format, kRevenue[Index(format)]};
+    return {id, kNetworkName, format, kRevenue[Index(format)], S().consent && !S().doNotSell};
 }
 
 bool Draw(float rate) {

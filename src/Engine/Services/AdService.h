@@ -57,6 +57,8 @@ public:
         Format format = Format::Banner;
         // What the impression earned, in US dollars (made up, but stable per format).
         double revenue = 0.0;
+        // Whether the ad could use the player's data: consent given and do-not-sell off.
+        bool personalised = false;
     };
 
     struct ErrorInfo {

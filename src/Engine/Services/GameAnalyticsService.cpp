@@ -141,7 +141,8 @@ void GameAnalyticsService::StartAdRevenueRecording() {
         Send("ad_impression", {{"ad_format", std::string(Name(info.format))},
                                {"network", info.networkName},
                                {"ad_unit_id", info.adUnitId},
-                               {"revenue", info.revenue}});
+                               {"revenue", info.revenue},
+                               {"personalised", info.personalised}});
     };
 }
 bool GameAnalyticsService::IsRecordingAdRevenue() {

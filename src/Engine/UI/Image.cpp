@@ -3,8 +3,10 @@
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
 #include "Engine/Rendering/FontCache.h"
+#include "Engine/Rendering/Material.h"
 #include "Engine/Rendering/Path.h"
 #include "Engine/Rendering/Rasterizer.h"
+#include "Engine/UI/CoverShaders.h"
 #include "Engine/UI/DrawContext.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/ShapePainter.h"
@@ -87,6 +89,20 @@ void Image::SetFillAmount(float amount) {
     _fillAmount = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
 }
 
+void Image::SetSharedMaterial(std::shared_ptr<Engine::Material> material) {
+    _material = std::move(material);
+    _materialIsOwn = false;
+}
+
+std::shared_ptr<Engine::Material> Image::Material() {
+    if (!_material) return nullptr;
+    if (!_materialIsOwn) {
+        _material = std::make_shared<Engine::Material>(*_material);
+        _materialIsOwn = true;
+    }
+    return _material;
+}
+
 void Image::SetNativeSize() {
     if (!_sprite) return;
     if (auto* rect = GetRectTransform()) rect->SetSizeDelta(_sprite->Size());
@@ -113,6 +129,10 @@ void Image::Draw(const DrawContext& context) {
     const Rect rect = rt->GetRect();
     const Affine2D& toPixels = context.toPixels;
     if (!(rect.width > 0.0f) || !(rect.height > 0.0f) || std::fabs(toPixels.Determinant()) < 1e-6f) return;
+    if (_material && CoverShaders::Knows(_material->Shader())) {
+        CoverShaders::Draw(*_material, _color, context, rect, _shaderScratch);
+        return;
+    }
     if (_fillAmount >= 1.0f) {
         DrawBody(*context.raster, toPixels, context, rect);
         return;
@@ -281,6 +301,13 @@ void Image::Fields(FieldVisitor& v) {
     v.Field("fillMethod", _fillMethod);
     v.Field("fillOrigin", _fillOrigin);
     v.Field("fillClockwise", _fillClockwise);
+    if (v.IsReading() && v.Has("material")) {
+        std::shared_ptr<Engine::Material> material;
+        v.Field("material", material);
+        SetSharedMaterial(std::move(material));
+    } else if (!v.IsReading()) {
+        v.Field("material", _material);
+    }
     if (v.IsReading()) SetFillAmount(_fillAmount);
 }
 

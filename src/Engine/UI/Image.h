@@ -7,9 +7,13 @@
 #include "Engine/UI/Graphic.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+namespace Engine {
+class Material;
+}
 namespace Engine::Rendering {
 class Rasterizer;
 }
@@ -25,7 +29,9 @@ struct Rect;
 // bar growing from its origin edge, or a clock sweep starting at the origin edge's middle.
 // Serialised fields: color, raycastTarget, sprite (asset "Sprites/NAME"), shape, cornerRadius,
 // topColor, outlineColor, outlineWidth, shadowColor, shadowOffset, shadowSoftness, fillAmount,
-// fillMethod, fillOrigin, fillClockwise.
+// fillMethod, fillOrigin, fillClockwise, material (asset "Materials/NAME").
+// A material whose shader is one of CoverShaders' draws that look over the rectangle instead of
+// the shape or sprite; any other material leaves the image as it is.
 class Image : public Graphic {
 public:
     enum class Shape { Rectangle, RoundedRectangle, Circle, Pill };
@@ -71,6 +77,13 @@ public:
     // Sizes the rectangle to the sprite's native size; without a sprite nothing changes.
     void SetNativeSize();
 
+    // The material as set (shared with whoever else uses it); nullptr: none.
+    const std::shared_ptr<Engine::Material>& SharedMaterial() const { return _material; }
+    void SetSharedMaterial(std::shared_ptr<Engine::Material> material);
+    // This image's own copy of the material, made on first use after each SetSharedMaterial, so
+    // changing its properties leaves the asset and other images alone; nullptr without a material.
+    std::shared_ptr<Engine::Material> Material();
+
     void Draw(const DrawContext& context) override;
     void Fields(FieldVisitor& visitor) override;
 
@@ -88,6 +101,9 @@ private:
     std::unique_ptr<ShadowCache> _shadowCache;
 
     std::shared_ptr<Sprite> _sprite;
+    std::shared_ptr<Engine::Material> _material;
+    bool _materialIsOwn = false;
+    std::vector<std::uint8_t> _shaderScratch;
     Shape _shape = Shape::Rectangle;
     float _cornerRadius = 16.0f;
     Color _topColor = Color::Clear();

@@ -69,6 +69,31 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
     Sync();
 }
 
+Vector2 RectTransform::OffsetMin() const {
+    return AnchoredPosition() - Vector2::Scale(_sizeDelta, _pivot);
+}
+
+Vector2 RectTransform::OffsetMax() const {
+    return AnchoredPosition() + Vector2::Scale(_sizeDelta, Vector2(1.0f, 1.0f) - _pivot);
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+    const Vector2 max = OffsetMax();
+    SetCorners(v, max);
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+    const Vector2 min = OffsetMin();
+    SetCorners(min, v);
+}
+
+void RectTransform::SetCorners(Vector2 min, Vector2 max) {
+    Sync();
+    _sizeDelta = max - min;
+    _anchoredPosition = min + Vector2::Scale(_sizeDelta, _pivot);
+    SyncTree();
+}
+
 bool RectTransform::IsDrivenByCanvas() const {
     const Canvas* canvas = GetComponent<Canvas>();
     return canvas && canvas->IsRootCanvas();

@@ -38,6 +38,13 @@ public:
     void SetSizeDelta(Vector2 v);
     // Anchors on one point (anchorMin = anchorMax): sizeDelta is the size itself.
     void SetAnchors(Vector2 min, Vector2 max);
+    // The lower-left and upper-right corners relative to their anchors (the lower-left anchor and the
+    // upper-right one). Setting one moves that corner alone: the size and the anchored position
+    // change, the other corner stays.
+    Vector2 OffsetMin() const;
+    void SetOffsetMin(Vector2 v);
+    Vector2 OffsetMax() const;
+    void SetOffsetMax(Vector2 v);
 
     // In this element's local space (the pivot at the origin), in canvas units.
     Rect GetRect() const;
@@ -58,6 +65,7 @@ public:
 private:
     Rect ParentRect() const;
     Vector2 AnchorReference() const;
+    void SetCorners(Vector2 min, Vector2 max);
     bool IsDrivenByCanvas() const;
     void TakeOverDirectMove(Vector2 reference, Vector2 local);
 

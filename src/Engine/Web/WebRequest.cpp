@@ -4,6 +4,7 @@
 #include "Engine/Runtime/Runtime.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -23,6 +24,56 @@ struct WebRequestAccess {
 
 namespace {
 
+// libcurl, with its TLS, Kerberos and LDAP libraries, is most of what the program would load at
+// start; it is opened with the first request instead, so a run that fetches nothing never loads it.
+struct CurlApi {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    std::string error; // why it is not there; empty once loaded
+};
+
+template <typename F> bool Bind(void* lib, const char* name, F& f, std::string& error) {
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    if (!f && error.empty()) error = std::string("libcurl lacks ") + name;
+    return f != nullptr;
+}
+
+const CurlApi& Curl() {
+    static const CurlApi api = [] {
+        CurlApi a;
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            a.error = std::string("cannot load libcurl: ") + (why ? why : "not found");
+            return a;
+        }
+        std::string error;
+        bool ok = Bind(lib, "curl_global_init", a.global_init, error) &&
+                  Bind(lib, "curl_easy_init", a.easy_init, error) &&
+                  Bind(lib, "curl_easy_setopt", a.easy_setopt, error) &&
+                  Bind(lib, "curl_easy_getinfo", a.easy_getinfo, error) &&
+                  Bind(lib, "curl_easy_strerror", a.easy_strerror, error) &&
+                  Bind(lib, "curl_easy_cleanup", a.easy_cleanup, error) &&
+                  Bind(lib, "curl_multi_init", a.multi_init, error) &&
+                  Bind(lib, "curl_multi_add_handle", a.multi_add_handle, error) &&
+                  Bind(lib, "curl_multi_remove_handle", a.multi_remove_handle, error) &&
+                  Bind(lib, "curl_multi_perform", a.multi_perform, error) &&
+                  Bind(lib, "curl_multi_info_read", a.multi_info_read, error);
+        a.error = ok ? std::string() : error;
+        return a;
+    }();
+    return api;
+}
+
 struct WebState {
     CURLM* multi = nullptr;
     std::uint64_t nextId = 0;
@@ -36,11 +87,12 @@ WebState& S() {
     return *state;
 }
 
+// Null when libcurl cannot be had.
 CURLM* Multi() {
     auto& s = S();
-    if (!s.multi) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        s.multi = curl_multi_init();
+    if (!s.multi && Curl().error.empty()) {
+        Curl().global_init(CURL_GLOBAL_DEFAULT);
+        s.multi = Curl().multi_init();
     }
     return s.multi;
 }
@@ -136,8 +188,8 @@ std::size_t WebRequestAccess::OnHeader(char* data, std::size_t size, std::size_t
 void WebRequestAccess::Detach(WebRequest& request) {
     if (!request._easy) return;
     auto* easy = static_cast<CURL*>(request._easy);
-    curl_multi_remove_handle(Multi(), easy);
-    curl_easy_cleanup(easy);
+    Curl().multi_remove_handle(Multi(), easy);
+    Curl().easy_cleanup(easy);
     request._easy = nullptr;
 }
 
@@ -150,7 +202,7 @@ void WebRequestAccess::Fail(WebRequest& request, WebRequest::Result result, std:
 void WebRequestAccess::Complete(WebRequest& request, CURLcode code) {
     auto* easy = static_cast<CURL*>(request._easy);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     request._responseCode = status;
     if (code != CURLE_OK) {
         std::string error;
@@ -159,7 +211,7 @@ void WebRequestAccess::Complete(WebRequest& request, CURLcode code) {
         else if (request._errorBuffer[0] != '\0')
             error = request._errorBuffer.data();
         else
-            error = curl_easy_strerror(code);
+            error = Curl().easy_strerror(code);
         Fail(request, WebRequest::Result::ConnectionError, std::move(error));
         return;
     }
@@ -196,30 +248,34 @@ void WebRequest::Send() {
         _refusal = "the network is not reachable";
     if (!_refusal.empty()) return; // failed by the next Pump, never from inside Send
 
-    CURL* easy = curl_easy_init();
+    if (!Multi()) {
+        _refusal = Curl().error.empty() ? "could not start the transfers" : Curl().error;
+        return;
+    }
+    CURL* easy = Curl().easy_init();
     if (!easy) {
         _refusal = "could not create a transfer";
         return;
     }
     _easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, _url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(_id)));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, _errorBuffer.data());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequestAccess::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequestAccess::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_URL, _url.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(_id)));
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, _errorBuffer.data());
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequestAccess::OnBody);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequestAccess::OnHeader);
+    Curl().easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect may not leave TLS for plain http.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    Curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     const std::string agent = "Inkguard/" + Application::Version();
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
-    if (curl_multi_add_handle(Multi(), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    Curl().easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
+    if (Curl().multi_add_handle(Multi(), easy) != CURLM_OK) {
+        Curl().easy_cleanup(easy);
         _easy = nullptr;
         _refusal = "could not start the transfer";
     }
@@ -272,12 +328,12 @@ void WebRequest::Pump() {
     }
     if (s.multi) {
         int running = 0;
-        curl_multi_perform(s.multi, &running);
+        Curl().multi_perform(s.multi, &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(s.multi, &left)) {
+        while (CURLMsg* message = Curl().multi_info_read(s.multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             void* privateData = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
+            Curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
             const auto id = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(privateData));
             auto it = s.live.find(id);
             if (it == s.live.end()) continue;

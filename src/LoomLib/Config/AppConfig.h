@@ -24,6 +24,9 @@ struct AppConfig {
     // The attribution service's key: a 32-character token of upper-case letters and digits, or
     // empty (attribution off). A secret of the build: never log or show it.
     std::string TenjinApiKey;
+    // The ad-mediation SDK's key: an 86-character token of letters, digits and hyphens, or empty.
+    // A secret of the build like the attribution key.
+    std::string MaxSdkKey;
     // The data server's base URL, ending with "/": https, or plain http for a loopback host.
     std::string DataServerBaseUrl;
 };

@@ -1,7 +1,7 @@
 #include "LoomLib/Config/AppConfigReader.h"
 
-#include "Engine/Core/Debug.h"
 #include "Engine/Content/Resources.h"
+#include "Engine/Core/Debug.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,6 +58,7 @@ AppConfig AppConfigReader::Parse(std::string_view text, std::string_view source)
         {"MaxRectangleAdUnitId_iOS", &config.MaxRectangleAdUnitId_iOS},
         {"MaxRectangleAdUnitId_Android", &config.MaxRectangleAdUnitId_Android},
         {"TenjinApiKey", &config.TenjinApiKey},
+        {"MaxSdkKey", &config.MaxSdkKey},
         {"DataServerBaseUrl", &config.DataServerBaseUrl},
     };
     for (auto it = root.begin(); it != root.end(); ++it) {
@@ -89,6 +90,14 @@ bool AppConfigReader::IsValidApiKey(std::string_view key) {
     return true;
 }
 
+bool AppConfigReader::IsValidSdkKey(std::string_view key) {
+    if (key.size() != 86) return false;
+    for (char c : key)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'))
+            return false;
+    return true;
+}
+
 const AppConfig& AppConfigReader::Config() {
     if (_config) return *_config;
     auto text = Engine::Resources::LoadText(kResource);
@@ -108,6 +117,14 @@ const AppConfig& AppConfigReader::Config() {
             "AppConfigReader: the attribution key is not a 32-character token of upper-case "
             "letters and digits; attribution stays off");
         _config->TenjinApiKey.clear();
+    }
+    if (const char* fromEnvironment = std::getenv(SdkKeyVariable); fromEnvironment && *fromEnvironment)
+        _config->MaxSdkKey = fromEnvironment;
+    if (!_config->MaxSdkKey.empty() && !IsValidSdkKey(_config->MaxSdkKey)) {
+        Engine::Debug::LogError(
+            "AppConfigReader: the ad-mediation SDK key is not an 86-character token of letters, digits "
+            "and hyphens; the ad SDK starts without one");
+        _config->MaxSdkKey.clear();
     }
     return *_config;
 }

@@ -9,11 +9,13 @@
 
 namespace LoomLib::Config {
 
-// The shipped settings, read once from the resource "AppConfig". The attribution key may instead
-// come from the environment (AttributionKeyVariable), which wins over the file.
+// The shipped settings, read once from the resource "AppConfig". The attribution and ad-mediation
+// keys may instead come from the environment (AttributionKeyVariable, SdkKeyVariable), which wins
+// over the file.
 class AppConfigReader : public Singleton<AppConfigReader> {
 public:
     static constexpr const char* AttributionKeyVariable = "INKGUARD_ATTRIBUTION_KEY";
+    static constexpr const char* SdkKeyVariable = "INKGUARD_MAX_SDK_KEY";
 
     // Loaded on first use and kept. A missing or broken file gives a log line and unset values.
     const AppConfig& Config();
@@ -33,6 +35,7 @@ public:
     // and ignored; a member of the wrong kind keeps its unset value.
     static AppConfig Parse(std::string_view json, std::string_view source);
     static bool IsValidApiKey(std::string_view key);
+    static bool IsValidSdkKey(std::string_view key);
 
 private:
     friend class Singleton<AppConfigReader>;

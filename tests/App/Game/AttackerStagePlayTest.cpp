@@ -22,7 +22,8 @@ using nlohmann::json;
 using Strings = std::vector<std::string>;
 
 const std::string kContent = INKGUARD_CONTENT_DIR;
-const char* const kFarStroke = "60,1270 85,1270 110,1270 135,1270 160,1270";
+// Along the very top edge, above the settings button of the title strip.
+const char* const kFarStroke = "60,1315 85,1315 110,1315 135,1315 160,1315";
 
 struct AttackerCase {
     int frameNo;

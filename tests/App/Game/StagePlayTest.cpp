@@ -25,8 +25,9 @@ using nlohmann::json;
 using Strings = std::vector<std::string>;
 
 const std::string kContent = INKGUARD_CONTENT_DIR;
-// Top left, away from every stage's action.
-const char* const kIdleStroke = "60,1270 85,1270 110,1270 135,1270 160,1270";
+// Top left, away from every stage's action, along the very top edge, above the settings button of the title
+// strip.
+const char* const kIdleStroke = "60,1315 85,1315 110,1315 135,1315 160,1315";
 // One touch on the drawing surface that never becomes a line.
 const char* const kTap = "375,900";
 

@@ -115,10 +115,16 @@ TEST_F(SdlMixerAudioBackendTest, WritesTheClipAtItsVolumeAndPitch) {
         SCOPED_TRACE(testing::Message() << "volume " << c.volume << " pitch " << c.pitch);
         auto backend = Open();
         ASSERT_TRUE(backend);
+        const auto played = std::chrono::steady_clock::now();
         const VoiceId id = backend->PlayVoice(Beep(0.3f), c.volume, c.pitch, false);
         ASSERT_NE(id, 0u);
-        EXPECT_TRUE(backend->IsVoicePlaying(id));
-        ASSERT_TRUE(WaitUntilEnded(*backend, id));
+        // The device plays in real time on its own thread: a starved test may find a short voice
+        // over already, but never before its length has passed.
+        if (!backend->IsVoicePlaying(id)) {
+            EXPECT_GE(std::chrono::duration<float>(std::chrono::steady_clock::now() - played).count(),
+                      c.heardSeconds);
+        }
+        ASSERT_TRUE(WaitUntilEnded(*backend, id, 60.0f));
         const int rate = backend->DeviceSampleRate(), channels = backend->DeviceChannels();
         backend.reset(); // closes the file
         const Heard h = Analyse(Written(), channels, rate);

@@ -1,6 +1,7 @@
 #include "Engine/Platform/Display.h"
 #include "Engine/Device/Application.h"
 #include "Engine/Device/Input.h"
+#include "Engine/Device/Screen.h"
 #include "Engine/Platform/IPlatform.h"
 #include "Engine/Rendering/Framebuffer.h"
 #include "Engine/Runtime/Runtime.h"
@@ -58,6 +59,7 @@ class DisplayTest : public Tests::EngineFixture {
 protected:
     void TearDown() override {
         Display::Stop();
+        Screen::SetResolution(Screen::DefaultWidth, Screen::DefaultHeight);
         EngineFixture::TearDown();
     }
     ScriptedPlatform* StartScripted(bool headless) {
@@ -146,4 +148,23 @@ TEST_F(DisplayTest, WithoutADisplayAWindowCannotStart) {
     else
         unsetenv("SDL_VIDEODRIVER");
     EXPECT_FALSE(errors.Lines().empty());
+}
+
+TEST_F(DisplayTest, TheScreenFollowsTheWindowButStaysPortrait) {
+    ScriptedPlatform* p = StartScripted(false);
+    auto resize = [p](int w, int h) {
+        PlatformEvent e;
+        e.type = PlatformEventType::WindowResized;
+        e.width = w;
+        e.height = h;
+        p->queued = {e};
+        Runtime::RunFrame();
+        return std::pair{Screen::Width(), Screen::Height()};
+    };
+    const std::uint64_t before = Screen::Revision();
+    EXPECT_EQ(resize(600, 1300), (std::pair{600, 1300})) << "a taller window: the screen is the window";
+    EXPECT_EQ(p->lastWidth, 600) << "the frame follows the screen";
+    EXPECT_NE(Screen::Revision(), before);
+    EXPECT_EQ(resize(1600, 900), (std::pair{506, 900})) << "a wide window: the design's shape, bars beside";
+    EXPECT_EQ(resize(0, 900), (std::pair{506, 900})) << "a degenerate size is ignored";
 }

@@ -160,6 +160,32 @@ TEST_F(SdlPlatformDummy, MapsMouseAndTouchIntoFramePixels) {
     EXPECT_EQ(events[2].type, PlatformEventType::Quit);
 }
 
+TEST_F(SdlPlatformDummy, EscapeQuitsAndANewWindowSizeIsReported) {
+    auto key = [](SDL_Keycode code, Uint8 repeat) {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = code;
+        k.key.repeat = repeat;
+        SDL_PushEvent(&k);
+    };
+    key(SDLK_SPACE, 0);
+    key(SDLK_ESCAPE, 1); // a held key repeating is not a new press
+    key(SDLK_ESCAPE, 0);
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    w.window.data1 = 500;
+    w.window.data2 = 1200;
+    SDL_PushEvent(&w);
+
+    std::vector<PlatformEvent> events = Poll();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, PlatformEventType::Quit);
+    EXPECT_EQ(events[1].type, PlatformEventType::WindowResized);
+    EXPECT_EQ(events[1].width, 500);
+    EXPECT_EQ(events[1].height, 1200);
+}
+
 TEST_F(SdlPlatformDummy, PresentsFramesOfAnySize) {
     platform.Present(Framebuffer(100, 50)); // a new texture size
     platform.Present(Framebuffer());        // nothing to show: ignored

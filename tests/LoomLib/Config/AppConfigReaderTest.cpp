@@ -21,9 +21,11 @@ protected:
         EngineFixture::SetUp();
         AppConfigReader::ResetInstanceForTests();
         ::unsetenv(AppConfigReader::AttributionKeyVariable);
+        ::unsetenv(AppConfigReader::SdkKeyVariable);
     }
     void TearDown() override {
         ::unsetenv(AppConfigReader::AttributionKeyVariable);
+        ::unsetenv(AppConfigReader::SdkKeyVariable);
         AppConfigReader::ResetInstanceForTests();
         EngineFixture::TearDown();
     }
@@ -96,6 +98,26 @@ TEST_F(AppConfigReaderTest, TheAttributionKeyComesFromTheFileOrTheEnvironmentAnd
     EXPECT_EQ(AppConfigReader::I().Config().TenjinApiKey, "");
     ASSERT_EQ(errors.Lines().size(), 1u);
     EXPECT_EQ(errors.Lines()[0].find(malformed), std::string::npos);
+}
+
+TEST_F(AppConfigReaderTest, TheAdSdkKeyComesFromTheFileOrTheEnvironmentAndIsNeverLogged) {
+    const std::string key(86, 'k');
+    WriteContent("AppConfig.json", R"({"MaxSdkKey": ")" + key + R"("})");
+    EXPECT_EQ(AppConfigReader::I().Config().MaxSdkKey, key);
+
+    const std::string fromEnvironment = std::string(40, 'A') + "-" + std::string(45, '7');
+    ::setenv(AppConfigReader::SdkKeyVariable, fromEnvironment.c_str(), 1);
+    AppConfigReader::ResetInstanceForTests();
+    EXPECT_EQ(AppConfigReader::I().Config().MaxSdkKey, fromEnvironment);
+
+    const std::string tooShort = "short_key_with_underscores";
+    ::setenv(AppConfigReader::SdkKeyVariable, tooShort.c_str(), 1);
+    AppConfigReader::ResetInstanceForTests();
+    Tests::LogCapture errors;
+    EXPECT_EQ(AppConfigReader::I().Config().MaxSdkKey, "");
+    ::unsetenv(AppConfigReader::SdkKeyVariable);
+    ASSERT_EQ(errors.Lines().size(), 1u);
+    EXPECT_EQ(errors.Lines()[0].find(tooShort), std::string::npos);
 }
 
 TEST_F(AppConfigReaderTest, TheBaseUrlEndsWithASlash) {

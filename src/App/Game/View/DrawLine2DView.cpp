@@ -29,10 +29,43 @@ void DrawLine2DView::AddPoint(Engine::Vector3 point) {
     }
     _isObstacle = false;
     _points.push_back(point);
-    // The mesh lies in the plane of the points (lhs +z) and reaches back by the depth.
-    auto mesh = std::make_shared<Engine::Mesh>(LoomLib::GenerateMeshFromReferencePointsService::Generate(
-        _points, Engine::Vector3(0.0f, 0.0f, 1.0f), _Size.x, 0.0f, _Size.y));
-    if (_meshFilter) _meshFilter->SetMesh(std::move(mesh));
+    // The mesh lies in the plane of the points (lhs +z) and reaches back by the depth. It grows in
+    // place by the new point's box: a stroke of n points would otherwise build n ever larger meshes.
+    if (!_mesh || _points.size() == 1) {
+        _mesh = std::make_shared<Engine::Mesh>();
+        _grower = std::make_unique<LoomLib::GrowingLineMesh>(Engine::Vector3(0.0f, 0.0f, 1.0f), _Size.x, 0.0f,
+                                                             _Size.y);
+    }
+    _grower->Append(*_mesh, _points);
+    if (_meshFilter && _meshFilter->Mesh() != _mesh) _meshFilter->SetMesh(_mesh);
+}
+
+namespace {
+std::vector<DrawLine2DView*>& Existing() {
+    static std::vector<DrawLine2DView*> views;
+    return views;
+}
+} // namespace
+
+DrawLine2DView::DrawLine2DView() {
+    Existing().push_back(this);
+}
+
+DrawLine2DView::~DrawLine2DView() {
+    std::erase(Existing(), this);
+}
+
+std::vector<DrawLine2DView*> DrawLine2DView::InPlay() {
+    std::vector<DrawLine2DView*> out;
+    for (DrawLine2DView* view : Existing()) {
+        const Engine::SceneObject* o = view->IsDestroying() ? nullptr : view->GetSceneObject();
+        if (!o || !o->ActiveInHierarchy()) continue;
+        bool destroying = false;
+        for (; o && !destroying; o = o->Parent())
+            destroying = o->IsDestroying();
+        if (!destroying) out.push_back(view);
+    }
+    return out;
 }
 
 void DrawLine2DView::AddObstacleDrawPoint(Engine::Vector3 point) {

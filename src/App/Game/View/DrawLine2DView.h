@@ -9,8 +9,13 @@
 #include <memory>
 #include <vector>
 
+namespace LoomLib {
+class GrowingLineMesh;
+}
+
 namespace Engine {
 class Material;
+class Mesh;
 class MeshFilter;
 class MeshRenderer;
 class PhysicsMaterial2D;
@@ -19,13 +24,21 @@ class Rigidbody2D;
 
 namespace App::Game::View {
 
-// A drawn line: a thick mesh rebuilt at every point while the finger moves, then, at the end of the
+// A drawn line: a thick mesh that grows at every point while the finger moves, then, at the end of the
 // stroke, a falling 2D body with an edge collider along the stroke and a polygon collider around
 // the mesh. Everything but this component is added at run time.
 class DrawLine2DView : public Engine::Behaviour, public IDrawLineView {
 public:
+    DrawLine2DView();
+    ~DrawLine2DView() override;
+
+    // The line views that exist and are in play (not being destroyed, active in the hierarchy),
+    // oldest first: the order a search of the scenes finds them in, since every line is a child of
+    // the one line container. Watching lines every frame needs no search of the scenes.
+    static std::vector<DrawLine2DView*> InPlay();
+
     Engine::Transform* GetTransform() const override { return Engine::Behaviour::GetTransform(); }
-    // Appends a world point and rebuilds the mesh from all points.
+    // Appends a world point; the mesh then is the one built from all points.
     void AddPoint(Engine::Vector3 point) override;
     // Shows nothing and keeps nothing.
     void AddObstacleDrawPoint(Engine::Vector3 point) override;
@@ -64,6 +77,8 @@ private:
     Engine::Ref<Engine::Rigidbody2D> _rigidbody;
     bool _isObstacle = false;
     std::vector<Engine::Vector3> _points;
+    std::shared_ptr<Engine::Mesh> _mesh;
+    std::unique_ptr<LoomLib::GrowingLineMesh> _grower;
 };
 
 } // namespace App::Game::View

@@ -16,6 +16,7 @@
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/LayerMask.h"
 #include "Engine/Scene/SceneObject.h"
+#include "LoomLib/GenerateMeshFromReferencePointsService.h"
 #include "Support/EngineFixture.h"
 #include "Support/LogCapture.h"
 
@@ -68,7 +69,7 @@ void ExpectPath(const std::vector<Vector2>& actual, const std::vector<Vector2>& 
 
 } // namespace
 
-TEST_F(DrawLine2DViewTest, TheMeshIsAddedAtTheFirstPointAndRebuiltAtEveryPoint) {
+TEST_F(DrawLine2DViewTest, TheMeshIsAddedAtTheFirstPointAndGrowsAtEveryPoint) {
     DrawLine2DView* view = MakeLine();
     ASSERT_TRUE(view);
     Engine::SceneObject* o = view->GetSceneObject();
@@ -83,16 +84,21 @@ TEST_F(DrawLine2DViewTest, TheMeshIsAddedAtTheFirstPointAndRebuiltAtEveryPoint) 
     ASSERT_TRUE(filter->SharedMesh());
     EXPECT_EQ(filter->SharedMesh()->VertexCount(), 0);
 
-    std::shared_ptr<Engine::Mesh> before;
+    // The held mesh grows in place, always the mesh of all points so far.
+    std::vector<Vector3> points{{0, 0, 0}};
     for (int n = 2; n <= 4; ++n) {
-        before = filter->SharedMesh();
-        view->AddPoint(Vector3(static_cast<float>(n), 0.5f * n, 0));
-        EXPECT_NE(filter->SharedMesh(), before) << "a new mesh per point";
-        EXPECT_EQ(filter->SharedMesh()->VertexCount(), 24 * (n - 1));
+        points.emplace_back(static_cast<float>(n), 0.5f * n, 0);
+        view->AddPoint(points.back());
+        const Engine::Mesh expected =
+            LoomLib::GenerateMeshFromReferencePointsService::Generate(points, {0, 0, 1}, 2, 0, 1);
+        const Engine::Mesh& mesh = *filter->SharedMesh();
+        EXPECT_EQ(mesh.Vertices(), expected.Vertices()) << n << " points";
+        EXPECT_EQ(mesh.Triangles(), expected.Triangles()) << n << " points";
+        EXPECT_EQ(mesh.Bounds(), expected.Bounds()) << n << " points";
     }
     EXPECT_EQ(o->GetComponents<Engine::MeshFilter>().size(), 1u) << "components are added once";
 
-    before = filter->SharedMesh();
+    std::shared_ptr<Engine::Mesh> before = filter->SharedMesh();
     view->AddObstacleDrawPoint(Vector3(9, 9, 0));
     EXPECT_EQ(filter->SharedMesh(), before);
     EXPECT_EQ(view->Points().size(), 4u);

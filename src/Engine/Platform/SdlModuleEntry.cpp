@@ -1,0 +1,14 @@
+#include "Engine/Platform/Detail/SdlModuleEntry.h"
+#include "Engine/Audio/SdlMixerAudioBackend.h"
+#include "Engine/Platform/SdlPlatform.h"
+
+extern "C" {
+
+Engine::Platform::IPlatform* inkguard_sdl_create_platform() {
+    return new Engine::Platform::SdlPlatform;
+}
+
+Engine::Audio::IAudioBackend* inkguard_sdl_create_audio() {
+    return Engine::Audio::SdlMixerAudioBackend::Create().release();
+}
+}
