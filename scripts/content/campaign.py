@@ -53,5 +53,20 @@ CAMPAIGN = [
 ]
 
 
+# Attacker stages (attackers.py) that are played early, by their number: the place they take in the
+# shipped list. The others follow the campaign.
+EARLY = {101: 9}
+
+
 def build():
     return [make(i + 1) for i, make in enumerate(CAMPAIGN)]
+
+
+def play_order(stages, attacker_stages):
+    """The shipped list: the campaign with the early attacker stages put in their places, then the
+    remaining attacker stages."""
+    order = list(stages)
+    late = [s for s in attacker_stages if s["no"] not in EARLY]
+    for s in sorted((s for s in attacker_stages if s["no"] in EARLY), key=lambda s: EARLY[s["no"]]):
+        order.insert(EARLY[s["no"]] - 1, s)
+    return order + late

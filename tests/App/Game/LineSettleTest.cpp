@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ json Load(const std::string& rel) {
     return json::parse(in, nullptr, false);
 }
 
+// The stages' file numbers in play order (a stage's place in it is what --stage takes).
 std::vector<int> ShippedStages() {
     std::vector<int> out;
     json list = Load("stage.json");
@@ -127,7 +129,10 @@ TEST(LineSettle, ALineDrawnIntoSceneryOrTheBoyIsNeverLaunched) {
     auto cases = Cases();
     ASSERT_GE(cases.size(), 6u) << "a block and a grounded Boy among the shipped stages";
     for (const auto& c : cases) {
-        auto play = Tests::PlayStageInBinary(c.stage, "--seconds 3 " + c.stroke);
+        const std::vector<int> shipped = ShippedStages();
+        const int place =
+            static_cast<int>(std::find(shipped.begin(), shipped.end(), c.stage) - shipped.begin()) + 1;
+        auto play = Tests::PlayStageInBinary(place, "--seconds 3 " + c.stroke);
         ASSERT_EQ(play.exitCode, 0) << c.what << ": " << play.output;
         ASSERT_TRUE(play.report.is_object() && play.report["lineMoves"].is_array())
             << c.what << ": " << play.output;
