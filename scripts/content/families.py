@@ -62,7 +62,7 @@ def shelter(no, loc, title, bx=0.6, gap=1.0, pillar=2.25, lift=0.5, bomb_dx=0.0,
         dx = bomb_dx + (i - (bombs - 1) / 2) * 0.8
         kids.append(nested("Traps/Bomb", f"Bomb{i + 1}" if bombs > 1 else "Bomb",
                            pos=(m.x(bx + dx), hi + lift + 0.38 + i * 0.1)))
-    y0, y1 = top_l + 0.16, top_r + 0.16
+    y0, y1 = top_l + 0.28, top_r + 0.28
     stroke = wstroke(m, (bx - gap - 0.35, y0), (bx + gap + 0.35, y1))
     return result(no, loc, kids, stroke, title, "A bomb hangs just over the pillars: bridge their tops.",
                   ["Bomb (Trap)"] if bombs == 1 else ["Bomb1 (Trap)"], ["Idle", "Charred"], True)
@@ -86,7 +86,7 @@ def pit(no, loc, title, kind="spikes", left=-1.0, right=1.0, bank=-1.9, drop=0.5
         threat, faces, lethal = "Water (Trap)", ["Idle", "Drown"], False
     feet = max(bank, bank + step) + drop
     kids += hang(m, bx, feet + BOY_HALF, color)
-    stroke = wstroke(m, (left - 0.4, bank + 0.17), (right + 0.4, bank + step + 0.17))
+    stroke = wstroke(m, (left - 0.4, bank + 0.29), (right + 0.4, bank + step + 0.29))
     return result(no, loc, kids, stroke, title, "The balloon lets go over the pit: bridge the banks under him.",
                   [threat], faces, lethal)
 
@@ -182,7 +182,7 @@ def catch_feed(no, loc, title, left=-1.4, right=1.4, bank=-1.85, drop=0.55, bx=-
         threat, faces = "Water (Trap)", ["HungryIdle", "Drown"]
     kids.append(nested("Items/Apple", "Apple", pos=m.pt(*resting_on(top, low, 3.4, 0.27))))
     kids += hang(m, bx, bank + drop + BOY_HALF, "#FFCE3A", side=-1)
-    stroke = wstroke(m, (right + 0.75, bank + 0.42), (left - 0.35, bank + 0.14))
+    stroke = wstroke(m, (right + 0.75, bank + 0.54), (left - 0.35, bank + 0.26))
     return result(no, loc, kids, stroke, title, "He drops over the pit: one bridge must catch him and bring the apple.",
                   [threat], faces, kind == "spikes")
 
@@ -210,7 +210,7 @@ def storm(no, loc, title, left=-1.6, right=1.7, bank=-1.8, bx=0.0, hang_y=0.2, b
         above, above_face = "SpikeBall (Trap)", "Damage"
     kids = [k for k in kids if k]
     roof = hang_y + 1.7
-    stroke = wstroke(m, (left - 0.7, bank + 0.18), (right + 0.65, bank + 0.18), (right + 0.65, roof - 0.45),
+    stroke = wstroke(m, (left - 0.7, bank + 0.3), (right + 0.65, bank + 0.3), (right + 0.65, roof - 0.45),
                      (left + 0.3, roof))
     what = "A bomb" if falling == "bomb" else "A spiked ball"
     # Over water he drowns first and the falling trap finishes it; over spikes they end it at once.

@@ -104,7 +104,7 @@ void StageObserver::NoteFace(Attempt& attempt) {
 
 void StageObserver::NoteLines(Attempt& attempt) {
     const double now = Engine::Time::UnscaledTimeAsDouble();
-    for (auto* view : Engine::ObjectQuery::FindObjectsOfType<App::Game::View::DrawLine2DView>()) {
+    for (auto* view : App::Game::View::DrawLine2DView::InPlay()) {
         Engine::Rigidbody2D* body = view->Rigidbody();
         if (!body) continue;
         bool known = false;

@@ -242,7 +242,9 @@ void Path::AddPolyline(std::span<const Vector2> points, float width, Join join, 
             side.push_back(pts[(i + 1) % n] + LeftNormal(d) * offset);
         }
     };
-    std::vector<Vector2> left, right;
+    // The sides are kept with the path, so a path rebuilt every frame allocates nothing.
+    std::vector<Vector2>& left = _left;
+    std::vector<Vector2>& right = _right;
     buildSide(left, half);
     buildSide(right, -half);
 

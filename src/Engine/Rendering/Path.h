@@ -65,6 +65,7 @@ private:
     std::vector<Vector2> _points;
     std::vector<int> _starts;
     std::vector<Vector2> _scratch;
+    std::vector<Vector2> _left, _right; // the two sides of a polyline being outlined
     float _tolerance = 0.2f;
 };
 

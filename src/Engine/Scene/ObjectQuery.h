@@ -22,13 +22,24 @@ public:
                 Collect(root, includeInactive, out);
         return out;
     }
-    // The first of FindObjectsOfType, or nullptr.
+    // The first of FindObjectsOfType, or nullptr. The search stops there: callers look once a frame.
     template <class T> static T* FindObjectOfType(bool includeInactive = false) {
-        auto found = FindObjectsOfType<T>(includeInactive);
-        return found.empty() ? nullptr : found.front();
+        for (Scene scene : SceneManager::AllScenesForSearch())
+            for (SceneObject* root : scene.GetRootObjects())
+                if (T* found = First<T>(root, includeInactive)) return found;
+        return nullptr;
     }
 
 private:
+    template <class T> static T* First(const SceneObject* object, bool includeInactive) {
+        if (!object || object->IsDestroying() || (!includeInactive && !object->ActiveSelf())) return nullptr;
+        for (auto& c : object->Components())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+        for (auto& child : object->Children())
+            if (T* found = First<T>(child.get(), includeInactive)) return found;
+        return nullptr;
+    }
+
     template <class T>
     static void Collect(const SceneObject* object, bool includeInactive, std::vector<T*>& out) {
         if (!object || object->IsDestroying() || (!includeInactive && !object->ActiveSelf())) return;

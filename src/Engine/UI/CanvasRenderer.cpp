@@ -46,8 +46,10 @@ void Walk(SceneObject* object, WalkState state, std::vector<CanvasRenderer::Visi
         state.tint = state.tint * button->Tint();
         state.grey = std::max(state.grey, button->Greyness());
     }
-    for (Graphic* graphic : object->GetComponents<Graphic>()) {
-        if (!graphic->IsActiveAndEnabled()) continue;
+    // Walked every drawn frame: no list of the graphics is made.
+    for (const auto& component : object->Components()) {
+        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        if (!graphic || graphic->IsDestroying() || !graphic->IsActiveAndEnabled()) continue;
         out.push_back({graphic, state.press * raw, raw, state.alpha, state.tint, state.grey, state.blocks});
     }
     for (auto& child : object->Children())
@@ -94,11 +96,12 @@ void CanvasRenderer::Collect(Canvas& canvas, std::vector<Visit>& out) {
 
 void CanvasRenderer::DrawAll(Rendering::Framebuffer& target) {
     if (target.IsEmpty() || Screen::Width() <= 0 || Screen::Height() <= 0) return;
-    Rendering::Rasterizer raster(target);
+    // Kept between frames with its buffers, as are the lists below: a frame allocates nothing.
+    static Rendering::Rasterizer raster(target);
+    raster.SetTarget(target);
     const float kx = static_cast<float>(target.Width()) / static_cast<float>(Screen::Width());
     const float ky = static_cast<float>(target.Height()) / static_cast<float>(Screen::Height());
     const Affine2D screenToPixels{kx, 0.0f, 0.0f, -ky, 0.0f, static_cast<float>(Screen::Height()) * ky};
-    // Kept between frames: a steady frame allocates nothing.
     static std::vector<Canvas*> canvases;
     static std::vector<Visit> visits;
     Canvas::RootCanvasesInDrawOrder(canvases);

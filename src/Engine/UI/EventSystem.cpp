@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace Engine::UI {
 
@@ -45,10 +44,13 @@ void EventSystem::EnsureExists(Scene scene) {
 }
 
 Graphic* EventSystem::Raycast(Vector2 screenPoint) {
-    auto canvases = Canvas::RootCanvasesInDrawOrder();
+    // Asked every frame a finger is down: the lists keep their buffers.
+    static std::vector<Canvas*> canvases;
+    static std::vector<CanvasRenderer::Visit> visits;
+    Canvas::RootCanvasesInDrawOrder(canvases);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         (*c)->UpdateLayout();
-        auto visits = CanvasRenderer::Collect(**c);
+        CanvasRenderer::Collect(**c, visits);
         for (auto v = visits.rbegin(); v != visits.rend(); ++v) {
             if (!v->blocksRaycasts || !v->graphic->RaycastTarget()) continue;
             const Rendering::Affine2D& m = v->hitScreen;
@@ -84,10 +86,11 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 void EventSystem::Update() {
     if (Current() != this) return;
     std::vector<Ref<Button>> clicked;
-    std::set<int> seen;
+    static std::vector<int> seen;
+    seen.clear();
     for (int i = 0; i < Input::TouchCount(); ++i) {
         const Touch touch = Input::GetTouch(i);
-        seen.insert(touch.fingerId);
+        seen.push_back(touch.fingerId);
         auto held = _pressed.find(touch.fingerId);
         switch (touch.phase) {
         case TouchPhase::Began: {
@@ -122,7 +125,7 @@ void EventSystem::Update() {
     }
     // A touch that vanished without ending clicks nothing.
     for (auto it = _pressed.begin(); it != _pressed.end();) {
-        if (seen.count(it->first)) {
+        if (std::find(seen.begin(), seen.end(), it->first) != seen.end()) {
             ++it;
             continue;
         }

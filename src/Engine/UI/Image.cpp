@@ -34,25 +34,42 @@ float ToleranceFor(const Affine2D& toPixels) {
     return 0.25f / std::max(toPixels.MaxScale(), 1e-3f);
 }
 
-std::vector<Vector2> LayerContour(const Sprite::Layer& layer, float inset, float tolerance) {
+void LayerContour(const Sprite::Layer& layer, float inset, float tolerance, std::vector<Vector2>& out) {
     const Rect box = Inset({layer.center.x - layer.size.x * 0.5f, layer.center.y - layer.size.y * 0.5f,
                             layer.size.x, layer.size.y},
                            inset);
+    out.clear();
     switch (layer.kind) {
     case Sprite::Layer::Kind::Rectangle:
-        return ShapePainter::RoundedRect(box, 0.0f, tolerance);
+        return ShapePainter::RoundedRect(box, 0.0f, tolerance, out);
     case Sprite::Layer::Kind::RoundedRectangle:
-        return ShapePainter::RoundedRect(box, std::max(0.0f, layer.cornerRadius - inset), tolerance);
+        return ShapePainter::RoundedRect(box, std::max(0.0f, layer.cornerRadius - inset), tolerance, out);
     case Sprite::Layer::Kind::Pill:
-        return ShapePainter::RoundedRect(box, 0.5f * std::min(box.width, box.height), tolerance);
+        return ShapePainter::RoundedRect(box, 0.5f * std::min(box.width, box.height), tolerance, out);
     case Sprite::Layer::Kind::Circle:
-        return ShapePainter::Ellipse(box, tolerance);
+        return ShapePainter::Ellipse(box, tolerance, out);
     case Sprite::Layer::Kind::Polygon:
-        return inset > 0.0f ? std::vector<Vector2>{} : layer.points;
+        if (inset <= 0.0f) out.assign(layer.points.begin(), layer.points.end());
+        return;
     case Sprite::Layer::Kind::Text:
         break;
     }
-    return {};
+}
+
+std::vector<Vector2> LayerContour(const Sprite::Layer& layer, float inset, float tolerance) {
+    std::vector<Vector2> out;
+    LayerContour(layer, inset, tolerance, out);
+    return out;
+}
+
+// Contours drawn every frame, kept with their buffers (the UI draws on the main thread only).
+std::vector<Vector2>& OuterScratch() {
+    static std::vector<Vector2> points;
+    return points;
+}
+std::vector<Vector2>& InnerScratch() {
+    static std::vector<Vector2> points;
+    return points;
 }
 
 // One line of text centred on a point, at a size in pixels.
@@ -109,18 +126,24 @@ void Image::SetNativeSize() {
 }
 
 std::vector<Vector2> Image::Contour(const Rect& rect, float inset, float tolerance) const {
+    std::vector<Vector2> out;
+    Contour(rect, inset, tolerance, out);
+    return out;
+}
+
+void Image::Contour(const Rect& rect, float inset, float tolerance, std::vector<Vector2>& out) const {
     const Rect box = Inset(rect, inset);
+    out.clear();
     switch (_shape) {
     case Shape::Rectangle:
-        return ShapePainter::RoundedRect(box, 0.0f, tolerance);
+        return ShapePainter::RoundedRect(box, 0.0f, tolerance, out);
     case Shape::RoundedRectangle:
-        return ShapePainter::RoundedRect(box, std::max(0.0f, _cornerRadius - inset), tolerance);
+        return ShapePainter::RoundedRect(box, std::max(0.0f, _cornerRadius - inset), tolerance, out);
     case Shape::Pill:
-        return ShapePainter::RoundedRect(box, 0.5f * std::min(box.width, box.height), tolerance);
+        return ShapePainter::RoundedRect(box, 0.5f * std::min(box.width, box.height), tolerance, out);
     case Shape::Circle:
-        return ShapePainter::Ellipse(box, tolerance);
+        return ShapePainter::Ellipse(box, tolerance, out);
     }
-    return {};
 }
 
 void Image::Draw(const DrawContext& context) {
@@ -196,14 +219,16 @@ void Image::DrawBody(Rasterizer& target, const Affine2D& toPixels, const DrawCon
     }
     const float tolerance = ToleranceFor(toPixels);
     DrawShadow(target, toPixels, context, rect);
-    std::vector<Vector2> outer = Contour(rect, 0.0f, tolerance);
+    std::vector<Vector2>& outer = OuterScratch();
+    Contour(rect, 0.0f, tolerance, outer);
     if (_topColor.a > 0.0f)
         ShapePainter::FillGradient(target, outer, context.Apply(_topColor.WithAlpha(_topColor.a * _color.a)),
                                    context.Apply(_color), toPixels);
     else
         ShapePainter::Fill(target, outer, context.Apply(_color), toPixels);
     if (_outlineWidth > 0.0f && _outlineColor.a > 0.0f) {
-        std::vector<Vector2> inner = Contour(rect, _outlineWidth, tolerance);
+        std::vector<Vector2>& inner = InnerScratch();
+        Contour(rect, _outlineWidth, tolerance, inner);
         ShapePainter::FillRing(target, outer, inner,
                                context.Apply(_outlineColor.WithAlpha(_outlineColor.a * _color.a)), toPixels);
     }
@@ -270,18 +295,21 @@ void Image::DrawSprite(Rasterizer& target, const Affine2D& toPixels, const DrawC
                             layer.fontSize * textScale, layer.bold, fill);
             continue;
         }
-        std::vector<Vector2> outer = LayerContour(layer, 0.0f, tolerance);
+        std::vector<Vector2>& outer = OuterScratch();
+        LayerContour(layer, 0.0f, tolerance, outer);
         ShapePainter::Fill(target, outer, fill, toSpritePixels);
         if (layer.outlineWidth <= 0.0f || !(layer.outlineColor.a > 0.0f)) continue;
         const Color line = context.Apply(layer.outlineColor * _color);
         if (layer.kind == Sprite::Layer::Kind::Polygon) {
-            Path stroke;
+            static Path stroke;
+            stroke.Clear();
             stroke.SetTolerance(tolerance);
             stroke.AddPolyline(layer.points, layer.outlineWidth, Path::Join::Round, Path::Cap::Butt, true);
             target.FillPath(stroke, line, toSpritePixels);
         } else {
-            ShapePainter::FillRing(target, outer, LayerContour(layer, layer.outlineWidth, tolerance), line,
-                                   toSpritePixels);
+            std::vector<Vector2>& inner = InnerScratch();
+            LayerContour(layer, layer.outlineWidth, tolerance, inner);
+            ShapePainter::FillRing(target, outer, inner, line, toSpritePixels);
         }
     }
 }

@@ -95,6 +95,7 @@ private:
     void DrawShadow(Rendering::Rasterizer& target, const Rendering::Affine2D& toPixels,
                     const DrawContext& context, const Rect& rect);
     std::vector<Vector2> Contour(const Rect& rect, float inset, float tolerance) const;
+    void Contour(const Rect& rect, float inset, float tolerance, std::vector<Vector2>& out) const;
 
     // The blurred shadow of the last frame, kept while the shape and its scale stay the same.
     struct ShadowCache;

@@ -34,8 +34,10 @@ inline int Div255(int x) {
     return (x + 128 + ((x + 128) >> 8)) >> 8;
 }
 
-Path ContourPath(std::span<const Vector2> contour) {
-    Path path;
+// One path for the fills, kept with its buffers: a frame of UI fills many shapes.
+Path& ContourPath(std::span<const Vector2> contour) {
+    static Path path;
+    path.Clear();
     path.AddContour(contour);
     return path;
 }
@@ -72,10 +74,25 @@ void BoxBlur(std::vector<std::uint8_t>& mask, int width, int height, int radius)
 
 std::vector<Vector2> ShapePainter::RoundedRect(const Rect& r, float radius, float tolerance) {
     std::vector<Vector2> out;
-    if (!(r.width > 0.0f) || !(r.height > 0.0f)) return out;
+    RoundedRect(r, radius, tolerance, out);
+    return out;
+}
+
+std::vector<Vector2> ShapePainter::Ellipse(const Rect& r, float tolerance) {
+    std::vector<Vector2> out;
+    Ellipse(r, tolerance, out);
+    return out;
+}
+
+void ShapePainter::RoundedRect(const Rect& r, float radius, float tolerance, std::vector<Vector2>& out) {
+    out.clear();
+    if (!(r.width > 0.0f) || !(r.height > 0.0f)) return;
     radius = std::clamp(std::isfinite(radius) ? radius : 0.0f, 0.0f, 0.5f * std::min(r.width, r.height));
     const Vector2 lo = r.Min(), hi = r.Max();
-    if (radius <= 0.0f) return {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+    if (radius <= 0.0f) {
+        out.insert(out.end(), {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}});
+        return;
+    }
     const int steps = ArcSteps(radius, 0.5f * Pi, tolerance, 32);
     const Vector2 centres[4] = {{hi.x - radius, lo.y + radius},
                                 {hi.x - radius, hi.y - radius},
@@ -89,12 +106,11 @@ std::vector<Vector2> ShapePainter::RoundedRect(const Rect& r, float radius, floa
             out.push_back(centres[corner] + Vector2(std::cos(a), std::sin(a)) * radius);
         }
     }
-    return out;
 }
 
-std::vector<Vector2> ShapePainter::Ellipse(const Rect& r, float tolerance) {
-    std::vector<Vector2> out;
-    if (!(r.width > 0.0f) || !(r.height > 0.0f)) return out;
+void ShapePainter::Ellipse(const Rect& r, float tolerance, std::vector<Vector2>& out) {
+    out.clear();
+    if (!(r.width > 0.0f) || !(r.height > 0.0f)) return;
     const Vector2 c = r.Center(), radii(r.width * 0.5f, r.height * 0.5f);
     const int steps = std::max(8, ArcSteps(std::max(radii.x, radii.y), 2.0f * Pi, tolerance, 256));
     out.reserve(static_cast<size_t>(steps));
@@ -102,7 +118,6 @@ std::vector<Vector2> ShapePainter::Ellipse(const Rect& r, float tolerance) {
         float a = 2.0f * Pi * static_cast<float>(i) / static_cast<float>(steps);
         out.push_back({c.x + std::cos(a) * radii.x, c.y + std::sin(a) * radii.y});
     }
-    return out;
 }
 
 void ShapePainter::Fill(Rasterizer& target, std::span<const Vector2> contour, Color color,
@@ -126,10 +141,10 @@ void ShapePainter::FillGradient(Rasterizer& target, std::span<const Vector2> con
 void ShapePainter::FillRing(Rasterizer& target, std::span<const Vector2> outer,
                             std::span<const Vector2> inner, Color color, const Affine2D& toPixels) {
     if (outer.size() < 3 || !(color.a > 0.0f)) return;
-    Path path;
-    path.AddContour(outer);
+    Path& path = ContourPath(outer);
     if (inner.size() >= 3) {
-        std::vector<Vector2> reversed(inner.rbegin(), inner.rend());
+        static std::vector<Vector2> reversed;
+        reversed.assign(inner.rbegin(), inner.rend());
         path.AddContour(reversed);
     }
     target.FillPath(path, color, toPixels);

@@ -29,6 +29,9 @@ public:
     static std::vector<Vector2> RoundedRect(const Rect& rect, float radius, float tolerance);
     // The ellipse inscribed in the rectangle.
     static std::vector<Vector2> Ellipse(const Rect& rect, float tolerance);
+    // The same into `out` (emptied first), for drawing every frame without allocating.
+    static void RoundedRect(const Rect& rect, float radius, float tolerance, std::vector<Vector2>& out);
+    static void Ellipse(const Rect& rect, float tolerance, std::vector<Vector2>& out);
 
     static void Fill(Rendering::Rasterizer& target, std::span<const Vector2> contour, Color color,
                      const Rendering::Affine2D& toPixels);

@@ -118,6 +118,11 @@ void GameController::PlayStage() {
         LoadCurrentStageScene();
         return;
     }
+    // Never the game scene itself (when no stage scene has come yet).
+    if (_currentGameScene == GetSceneObject()->GetScene()) {
+        LoadCurrentStageScene();
+        return;
+    }
     // The unloaded handler loads the stage's scene once the old one is gone; an unload already on
     // its way does the same.
     Engine::SceneManager::UnloadSceneAsync(_currentGameScene);
@@ -301,7 +306,10 @@ bool GameController::CheckNeedShowInterstitial(int stageNo) const {
 
 void GameController::PlayStageWithAd() {
     // The next stage loads once the interstitial is over, failed or never came.
-    LoomLib::AdManager::I().delegateDidCloseInterstitial += [this](bool) { PlayStage(); };
+    // The ad manager outlives the game scene; a late answer finds this controller gone.
+    LoomLib::AdManager::I().delegateDidCloseInterstitial += [self = Engine::Ref<GameController>(this)](bool) {
+        if (self) self->PlayStage();
+    };
     ShowInterstitial();
 }
 
@@ -315,19 +323,22 @@ void GameController::ShowInterstitial() {
 void GameController::Skip() {
     auto& ads = LoomLib::AdManager::I();
     if (!ads.CanShowRewarded()) return;
-    ads.delegateOnReward += [this](bool isReward) {
-        if (!isReward) return;
-        _isWatchReward = true;
-        LoomLib::AnalyticsManager::I().SendWatchReward(Const::AnalyticsDefineKey::Skip);
-        if (auto* out = _outGameController.Get()) out->HideSkip();
-        if (!_gameController) return;
-        // The skip button is offered before the first touch, where the in-game controller would
-        // ignore a skip: the paid skip starts play first, as that touch would have.
-        if (_inGameStatus == Status::Title) PlayStart();
-        // The in-game controller runs its clear sequence, which comes back here as Clear.
-        _gameController->Skip();
+    ads.delegateOnReward += [self = Engine::Ref<GameController>(this)](bool isReward) {
+        if (self && isReward) self->DidRewardSkip();
     };
     ads.ShowRewarded();
+}
+
+void GameController::DidRewardSkip() {
+    _isWatchReward = true;
+    LoomLib::AnalyticsManager::I().SendWatchReward(Const::AnalyticsDefineKey::Skip);
+    if (auto* out = _outGameController.Get()) out->HideSkip();
+    if (!_gameController) return;
+    // The skip button is offered before the first touch, where the in-game controller would
+    // ignore a skip: the paid skip starts play first, as that touch would have.
+    if (_inGameStatus == Status::Title) PlayStart();
+    // The in-game controller runs its clear sequence, which comes back here as Clear.
+    _gameController->Skip();
 }
 
 void GameController::ShowSkipIfNeed() {

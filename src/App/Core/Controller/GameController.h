@@ -92,6 +92,7 @@ private:
     void PlayStart();
     void DidPrepare();
     void DidTransitionIn();
+    void DidRewardSkip();
     // Moves on past a stage that cannot be shown, so that the game never stays covered.
     void SkipBrokenStage(const std::string& why);
     void StartShowResult(Const::ResultData resultData);

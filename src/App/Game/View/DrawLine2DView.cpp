@@ -40,8 +40,33 @@ void DrawLine2DView::AddPoint(Engine::Vector3 point) {
     if (_meshFilter && _meshFilter->Mesh() != _mesh) _meshFilter->SetMesh(_mesh);
 }
 
-DrawLine2DView::DrawLine2DView() = default;
-DrawLine2DView::~DrawLine2DView() = default;
+namespace {
+std::vector<DrawLine2DView*>& Existing() {
+    static std::vector<DrawLine2DView*> views;
+    return views;
+}
+} // namespace
+
+DrawLine2DView::DrawLine2DView() {
+    Existing().push_back(this);
+}
+
+DrawLine2DView::~DrawLine2DView() {
+    std::erase(Existing(), this);
+}
+
+std::vector<DrawLine2DView*> DrawLine2DView::InPlay() {
+    std::vector<DrawLine2DView*> out;
+    for (DrawLine2DView* view : Existing()) {
+        const Engine::SceneObject* o = view->IsDestroying() ? nullptr : view->GetSceneObject();
+        if (!o || !o->ActiveInHierarchy()) continue;
+        bool destroying = false;
+        for (; o && !destroying; o = o->Parent())
+            destroying = o->IsDestroying();
+        if (!destroying) out.push_back(view);
+    }
+    return out;
+}
 
 void DrawLine2DView::AddObstacleDrawPoint(Engine::Vector3 point) {
     _isObstacle = true;

@@ -32,6 +32,11 @@ public:
     DrawLine2DView();
     ~DrawLine2DView() override;
 
+    // The line views that exist and are in play (not being destroyed, active in the hierarchy),
+    // oldest first: the order a search of the scenes finds them in, since every line is a child of
+    // the one line container. Watching lines every frame needs no search of the scenes.
+    static std::vector<DrawLine2DView*> InPlay();
+
     Engine::Transform* GetTransform() const override { return Engine::Behaviour::GetTransform(); }
     // Appends a world point; the mesh then is the one built from all points.
     void AddPoint(Engine::Vector3 point) override;

@@ -66,7 +66,7 @@ bool Floats(const json& j, float* out, size_t max) {
     return false;
 }
 
-// Walks the text once without building anything, to find nesting past the limit.
+// Follows the nesting while the text is read, to stop at nesting past the limit.
 class DepthCheck {
 public:
     bool null() { return Value(); }
@@ -131,23 +131,55 @@ private:
     bool _tooDeep = false;
 };
 
+// Builds the tree and checks the nesting in the same single reading of the text.
+class CheckedDom {
+public:
+    explicit CheckedDom(json& out) : _dom(out, false) {}
+
+    bool null() { return _depth.null() && _dom.null(); }
+    bool boolean(bool v) { return _depth.boolean(v) && _dom.boolean(v); }
+    bool number_integer(json::number_integer_t v) {
+        return _depth.number_integer(v) && _dom.number_integer(v);
+    }
+    bool number_unsigned(json::number_unsigned_t v) {
+        return _depth.number_unsigned(v) && _dom.number_unsigned(v);
+    }
+    bool number_float(json::number_float_t v, const std::string& s) {
+        return _depth.number_float(v, s) && _dom.number_float(v, s);
+    }
+    bool string(std::string& v) { return _depth.string(v) && _dom.string(v); }
+    bool binary(json::binary_t& v) { return _depth.binary(v) && _dom.binary(v); }
+    bool start_object(std::size_t n) { return _depth.start_object(n) && _dom.start_object(n); }
+    bool start_array(std::size_t n) { return _depth.start_array(n) && _dom.start_array(n); }
+    bool key(std::string& k) { return _depth.key(k) && _dom.key(k); }
+    bool end_object() { return _depth.end_object() && _dom.end_object(); }
+    bool end_array() { return _depth.end_array() && _dom.end_array(); }
+    bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& e) {
+        _dom.parse_error(at, token, e);
+        return false;
+    }
+
+    const DepthCheck& Depth() const { return _depth; }
+
+private:
+    DepthCheck _depth;
+    nlohmann::detail::json_sax_dom_parser<json> _dom;
+};
+
 } // namespace
 
 bool ParseContent(std::string_view text, json& out, std::string& error) {
-    DepthCheck check;
-    if (!json::sax_parse(text, &check)) {
-        if (check.TooDeep())
-            error = check.Path() + ": nested deeper than " + std::to_string(ContentLimits::kMaxJsonDepth) +
-                    " levels";
+    json tree;
+    CheckedDom reader(tree);
+    if (!json::sax_parse(text, &reader)) {
+        if (reader.Depth().TooDeep())
+            error = reader.Depth().Path() + ": nested deeper than " +
+                    std::to_string(ContentLimits::kMaxJsonDepth) + " levels";
         else
             error = "not valid JSON";
         return false;
     }
-    out = json::parse(text, nullptr, false);
-    if (out.is_discarded()) {
-        error = "not valid JSON";
-        return false;
-    }
+    out = std::move(tree);
     return true;
 }
 
