@@ -45,7 +45,9 @@ void Describe(CLI::App& app, CommandLine& cl) {
         ->type_name("N")
         ->check(Number(0, CommandLine::kMaxFrames, true, "a whole number from 0 to 216000"));
     app.add_option("--screenshot", cl.screenshot, "write the last frame as PNG")->type_name("FILE");
-    app.add_option("--size", cl.size, "the window's size in pixels, each side 1 to 8192 (750x1334)")
+    app.add_option("--size", cl.size,
+                   "the window's size in pixels, each side 1 to 8192 (750x1334); a wider one frames the "
+                   "portrait design with bars")
         ->type_name("WxH");
     app.add_option("--scene", cl.scene, "start the scene content/Scenes/NAME.json alone")->type_name("NAME");
     app.add_option("--stage", cl.stage, "the stage to play, from 1 to the length of the stage list")

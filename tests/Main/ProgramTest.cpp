@@ -277,7 +277,8 @@ TEST(Program, TheScreensGalleryRunsThroughEveryScreenCleanlyAtAnySize) {
     EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
     int w = 0, h = 0, n = 0;
     EXPECT_TRUE(stbi_info(path.c_str(), &w, &h, &n)) << run.output;
-    EXPECT_EQ(w, 1600);
+    // A window wider than the portrait design frames the whole design: the screen keeps its aspect.
+    EXPECT_EQ(w, 562);
     EXPECT_EQ(h, 1000);
     std::remove(path.c_str());
     std::filesystem::remove_all(dir);

@@ -120,6 +120,8 @@ bool Display::Start(std::unique_ptr<IPlatform> platform) {
     s.headless = platform->IsHeadless();
     s.platform = std::move(platform);
     s.frames = 0;
+    // A wide window asked for at the start is framed like one widened later.
+    FitScreenToWindow(Screen::Width(), Screen::Height());
     s.inputToken = Runtime::OnInput() += [] { PumpEvents(); };
     if (!s.headless) s.renderToken = Runtime::OnRender() += [] { RenderAndPresent(); };
     return true;
