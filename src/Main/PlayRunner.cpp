@@ -89,7 +89,6 @@ void PlayRunner::Tick() {
         if (_phase == Phase::Start) {
             _stepStart = Engine::Time::UnscaledTimeAsDouble();
             _phase = Phase::Running;
-            _lastReason.clear();
         }
         if (!RunStep()) return;
         _phase = Phase::Start;
