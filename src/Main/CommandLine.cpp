@@ -49,8 +49,11 @@ void Describe(CLI::App& app, CommandLine& cl) {
                    "the window's size in pixels, each side 1 to 8192 (750x1334); a wider one frames the "
                    "portrait design with bars")
         ->type_name("WxH");
-    app.add_option("--scene", cl.scene, "start the scene content/Scenes/NAME.json alone")->type_name("NAME");
-    app.add_option("--stage", cl.stage, "the stage to play, from 1 to the length of the stage list")
+    app.add_option("--scene", cl.scene,
+                   "start the scene content/Scenes/NAME.json alone (a stage scene: one stage of the game)")
+        ->type_name("NAME");
+    app.add_option("--stage", cl.stage,
+                   "play one stage: the game started at N, from 1 to the length of the stage list")
         ->type_name("N")
         ->check(Number(1, 1e9, true, "a stage number from 1"));
     app.add_option("--stroke", cl.stroke,
