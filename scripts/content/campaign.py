@@ -43,13 +43,14 @@ CAMPAIGN = [
     lambda n: F.snack(n, ORANGE, "Long ramp", mirror=True, boy_x=-2.8, apple_y=2.2),
     lambda n: F.snack(n, SKY, "High branch", tree_x=3.3, apple_y=2.8, boy_x=-2.1),
     lambda n: F.snack(n, BLUE, "Picnic", boy_x=-2.2, apple_y=1.5),
-    lambda n: F.snack(n, BLUE, "Pond side", cup=False, boy_x=-2.0, apple_y=1.7, perch=0.3, foot=(0.8, 0.5)),
+    lambda n: F.snack(n, BLUE, "Pond side", cup=False, boy_x=-2.0, apple_y=1.7, perch=0),
     lambda n: F.snack(n, BLUE, "Windfall", mirror=True, boy_x=-2.0),
     lambda n: F.snack(n, ORANGE, "Duck pond", cup=False, boy_x=-2.6, perch=0),
     lambda n: F.snack(n, SKY, "Orchard", tree_x=3.2, boy_x=-1.8),
     lambda n: F.snack(n, BLUE, "Puddle", cup=False, mirror=True, boy_x=-2.2, perch=0),
     lambda n: F.snack(n, MOUNTAIN, "Nearly there", boy_x=-1.6, apple_y=1.8),
-    lambda n: F.snack(n, MOUNTAIN, "Mountain pond", cup=False, mirror=True, boy_x=-2.5, apple_y=2.1),
+    lambda n: F.snack(n, MOUNTAIN, "Mountain pond", cup=False, mirror=True, boy_x=-2.5, apple_y=2.1, perch=0.3,
+                      foot=(0.8, 0.5)),
 ]
 
 

@@ -327,6 +327,5 @@ def in_game(stages):
         tutorial_finger(),
         debug_finger(),
         ui(),
-        nested("Managers/SoundManager", "SoundManager"),
         systems,
     ]}

@@ -624,6 +624,8 @@ def transition_materials():
 
 def screens_scene():
     return {"objects": [
+        # The stage scene no longer carries the sound manager: the game scene does.
+        {"template": "Managers/SoundManager"},
         {"template": "UI/OutGame", "name": "OutGameUI"},
         {"template": "UI/GameOver", "name": "GameOverUI"},
         # The panel shows its buttons while the title strip is up, not during play.
