@@ -221,7 +221,7 @@ def stage103():
     kids = [*swarm("Hive", -2.6, -2.6, 16, -1, 4, speed=5.0), *swarm("HiveHigh", -2.2, 2.4, 16, 1, 6, speed=5.0),
             start(boy_x, FEET), *posts(boy_x),
             nested("Traps/Bomb", "Bomb", pos=(boy_x, 4.2))]
-    stroke = shelter(boy_x, 0.95, -2.5)
+    stroke = shelter(boy_x, 1.0, -2.5)
     return dict(no=103, location=2, stage=stage(103, kids, stroke), stroke=stroke, flat=flat_above(boy_x),
                 title="Sting and bang", about="A bomb drops and a swarm follows: one arch over the Boy takes both.")
 

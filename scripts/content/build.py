@@ -21,8 +21,8 @@ from kit import write  # noqa: E402
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
     root = os.path.abspath(root)
-    # The attacker stages come after the others in the shipped list.
-    built = campaign.build() + attackers.build()
+    # The attacker stages come after the others in the shipped list, but for the few played early.
+    built = campaign.play_order(campaign.build(), attackers.build())
     files = {
         "Scenes/InGame.json": scene.in_game(built),
         "Player/Boy.json": boy.boy(),

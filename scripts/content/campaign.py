@@ -9,12 +9,12 @@ BLUE, ORANGE, SKY, MOUNTAIN = 0, 1, 2, 3
 CAMPAIGN = [
     # Teaching: one idea each.
     lambda n: F.snack(n, MOUNTAIN, "Snack"),
-    lambda n: F.pit(n, SKY, "Splash", kind="water", drop=0.25, bank=-2.6, left=-1.3, right=1.2, color="#5AB8FF"),
-    lambda n: F.shelter(n, BLUE, "Shelter", gap=1.1, pillar=2.0, lift=0.3, bombs=2),
-    lambda n: F.shelter(n, ORANGE, "Two fuses", gap=1.15, pillar=2.0, lift=0.3, bombs=2, mirror=True),
+    lambda n: F.pit(n, SKY, "Splash", kind="water", drop=0.5, bank=-2.6, left=-1.3, right=1.2, color="#5AB8FF"),
+    lambda n: F.shelter(n, BLUE, "Shelter", gap=1.1, pillar=2.0, lift=0.55, bombs=2),
+    lambda n: F.shelter(n, ORANGE, "Two fuses", gap=1.15, pillar=2.0, lift=0.55, bombs=2, mirror=True),
     # A threat from above and a pit below: one bracket of a line.
     lambda n: F.storm(n, SKY, "Storm"),
-    lambda n: F.pit(n, ORANGE, "Low tide", kind="water", drop=0.3, bank=-3.0, left=-1.3, right=1.2, mirror=True),
+    lambda n: F.pit(n, ORANGE, "Low tide", kind="water", drop=0.55, bank=-3.0, left=-1.3, right=1.2, mirror=True),
     lambda n: F.storm(n, SKY, "Hailstone", falling="spikeball", bomb_y=4.0, color="#5AB8FF"),
     lambda n: F.storm(n, BLUE, "Gale", bx=-0.25, hang_y=-0.3, bomb_y=3.2),
     lambda n: F.storm(n, MOUNTAIN, "Whiteout", left=-1.5, right=1.8, bomb_y=3.4, mirror=True, color="#FFCE3A"),
@@ -24,7 +24,7 @@ CAMPAIGN = [
     lambda n: F.storm(n, MOUNTAIN, "Iron rain", kind="spikes", bx=0.25, hang_y=0.0, bomb_y=3.3),
     lambda n: F.storm(n, ORANGE, "Firestorm", kind="spikes", bx=-0.2, hang_y=0.1, bomb_y=3.9),
     lambda n: F.storm(n, SKY, "Cloudburst", bx=0.15, bomb_y=4.0),
-    lambda n: F.catch_feed(n, ORANGE, "Thin bridge", left=-1.2, right=1.5, drop=0.35, mirror=True),
+    lambda n: F.catch_feed(n, ORANGE, "Thin bridge", left=-1.2, right=1.5, drop=0.6, mirror=True),
     lambda n: F.storm(n, BLUE, "Low cloud", hang_y=-0.3, bomb_y=3.0, mirror=True),
     lambda n: F.storm(n, ORANGE, "Thunder", hang_y=0.0, bomb_y=2.6),
     lambda n: F.storm(n, ORANGE, "Dust devil", falling="spikeball", bank=-1.95, bomb_y=3.2),
@@ -33,7 +33,7 @@ CAMPAIGN = [
     lambda n: F.storm(n, SKY, "Drizzle", left=-1.4, right=1.9, hang_y=0.1, bomb_y=4.2, color="#FF6F8A"),
     lambda n: F.storm(n, BLUE, "Squall", hang_y=-0.2, bomb_y=2.8),
     lambda n: F.storm(n, SKY, "Heavy rain", left=-1.7, right=1.6, hang_y=-0.2, bomb_y=2.8, mirror=True),
-    lambda n: F.catch_feed(n, SKY, "Long drop", left=-1.3, right=1.4, drop=0.35),
+    lambda n: F.catch_feed(n, SKY, "Long drop", left=-1.3, right=1.4, drop=0.6),
     lambda n: F.storm(n, ORANGE, "Downpour", left=-1.9, right=1.4, hang_y=0.1, bomb_y=4.2, mirror=True),
     lambda n: F.storm(n, MOUNTAIN, "Bramble", kind="spikes", bank=-2.0, bomb_y=4.4, color="#FFCE3A"),
     # The food has to be rolled to him: rarely by chance.
@@ -43,15 +43,30 @@ CAMPAIGN = [
     lambda n: F.snack(n, ORANGE, "Long ramp", mirror=True, boy_x=-2.8, apple_y=2.2),
     lambda n: F.snack(n, SKY, "High branch", tree_x=3.3, apple_y=2.8, boy_x=-2.1),
     lambda n: F.snack(n, BLUE, "Picnic", boy_x=-2.2, apple_y=1.5),
-    lambda n: F.snack(n, BLUE, "Pond side", cup=False, boy_x=-2.0, apple_y=1.7),
+    lambda n: F.snack(n, BLUE, "Pond side", cup=False, boy_x=-2.0, apple_y=1.7, perch=0.3, foot=(0.8, 0.5)),
     lambda n: F.snack(n, BLUE, "Windfall", mirror=True, boy_x=-2.0),
-    lambda n: F.snack(n, ORANGE, "Duck pond", cup=False, boy_x=-2.6),
+    lambda n: F.snack(n, ORANGE, "Duck pond", cup=False, boy_x=-2.6, perch=0),
     lambda n: F.snack(n, SKY, "Orchard", tree_x=3.2, boy_x=-1.8),
-    lambda n: F.snack(n, BLUE, "Puddle", cup=False, mirror=True, boy_x=-2.2),
+    lambda n: F.snack(n, BLUE, "Puddle", cup=False, mirror=True, boy_x=-2.2, perch=0),
     lambda n: F.snack(n, MOUNTAIN, "Nearly there", boy_x=-1.6, apple_y=1.8),
     lambda n: F.snack(n, MOUNTAIN, "Mountain pond", cup=False, mirror=True, boy_x=-2.5, apple_y=2.1),
 ]
 
 
+# Attacker stages (attackers.py) that are played early, by their number: the place they take in the
+# shipped list. The others follow the campaign.
+EARLY = {101: 9}
+
+
 def build():
     return [make(i + 1) for i, make in enumerate(CAMPAIGN)]
+
+
+def play_order(stages, attacker_stages):
+    """The shipped list: the campaign with the early attacker stages put in their places, then the
+    remaining attacker stages."""
+    order = list(stages)
+    late = [s for s in attacker_stages if s["no"] not in EARLY]
+    for s in sorted((s for s in attacker_stages if s["no"] in EARLY), key=lambda s: EARLY[s["no"]]):
+        order.insert(EARLY[s["no"]] - 1, s)
+    return order + late

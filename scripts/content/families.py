@@ -62,7 +62,7 @@ def shelter(no, loc, title, bx=0.6, gap=1.0, pillar=2.25, lift=0.5, bomb_dx=0.0,
         dx = bomb_dx + (i - (bombs - 1) / 2) * 0.8
         kids.append(nested("Traps/Bomb", f"Bomb{i + 1}" if bombs > 1 else "Bomb",
                            pos=(m.x(bx + dx), hi + lift + 0.38 + i * 0.1)))
-    y0, y1 = top_l + 0.16, top_r + 0.16
+    y0, y1 = top_l + 0.28, top_r + 0.28
     stroke = wstroke(m, (bx - gap - 0.35, y0), (bx + gap + 0.35, y1))
     return result(no, loc, kids, stroke, title, "A bomb hangs just over the pillars: bridge their tops.",
                   ["Bomb (Trap)"] if bombs == 1 else ["Bomb1 (Trap)"], ["Idle", "Charred"], True)
@@ -86,15 +86,19 @@ def pit(no, loc, title, kind="spikes", left=-1.0, right=1.0, bank=-1.9, drop=0.5
         threat, faces, lethal = "Water (Trap)", ["Idle", "Drown"], False
     feet = max(bank, bank + step) + drop
     kids += hang(m, bx, feet + BOY_HALF, color)
-    stroke = wstroke(m, (left - 0.4, bank + 0.17), (right + 0.4, bank + step + 0.17))
+    stroke = wstroke(m, (left - 0.4, bank + 0.29), (right + 0.4, bank + step + 0.29))
     return result(no, loc, kids, stroke, title, "The balloon lets go over the pit: bridge the banks under him.",
                   [threat], faces, lethal)
 
 
 # ---- snack: the apple drops from a tree into a mug; a ramp rolls it to the hungry Boy instead ----
 
-def snack(no, loc, title, tree_x=3.35, apple_y=1.4, boy_x=-2.4, mirror=False, cup=True, catcher_x=None):
+def snack(no, loc, title, tree_x=3.35, apple_y=1.4, boy_x=-2.4, mirror=False, cup=True, catcher_x=None, perch=0.35,
+          foot=(0.7, 0.6)):
+    """`perch`: the Boy stands on a block this high, so a line that merely lies on the mug slopes away
+    from him; `foot`: where the ramp ends, from his feet."""
     m = Mirror(mirror)
+    feet = GROUND + perch
     ax = tree_x - 0.85
     kids = [P.tree("Tree", m.x(tree_x), GROUND, h=6.6, canopy=1.1, branch=-0.9 * m.s)]
     cx = catcher_x if catcher_x is not None else ax + 0.05
@@ -102,8 +106,14 @@ def snack(no, loc, title, tree_x=3.35, apple_y=1.4, boy_x=-2.4, mirror=False, cu
         kids.append(nested("Props/Cup", "Cup", pos=m.pt(cx, GROUND)))
     else:
         kids.append(P.water("Pond", *sorted((m.x(cx - 0.75), m.x(cx + 0.75))), GROUND, GROUND + 0.8))
-    kids += [nested("Items/Apple", "Apple", pos=m.pt(ax, apple_y)), start(m.x(boy_x), GROUND)]
-    stroke = wstroke(m, (ax + 0.7, apple_y - 0.9), (boy_x + 0.7, GROUND + 0.7))
+    if perch:
+        # Wide enough on his mug side for the ramp's foot to rest on it.
+        kids.append(P.ledge("Perch", m.x(boy_x + 0.3), feet, 1.9, perch, style="stone"))
+        end = (boy_x + foot[0], feet + foot[1])
+    else:
+        end = (boy_x + 0.7, feet + 0.7)
+    kids += [nested("Items/Apple", "Apple", pos=m.pt(ax, apple_y)), start(m.x(boy_x), feet)]
+    stroke = wstroke(m, (ax + 0.7, apple_y - 0.9), end)
     return result(no, loc, kids, stroke, title, "The apple falls into a mug: draw a ramp that rolls it to him.",
                   [], ["HungryIdle"], False)
 
@@ -172,7 +182,7 @@ def catch_feed(no, loc, title, left=-1.4, right=1.4, bank=-1.85, drop=0.55, bx=-
         threat, faces = "Water (Trap)", ["HungryIdle", "Drown"]
     kids.append(nested("Items/Apple", "Apple", pos=m.pt(*resting_on(top, low, 3.4, 0.27))))
     kids += hang(m, bx, bank + drop + BOY_HALF, "#FFCE3A", side=-1)
-    stroke = wstroke(m, (right + 0.75, bank + 0.42), (left - 0.35, bank + 0.14))
+    stroke = wstroke(m, (right + 0.75, bank + 0.54), (left - 0.35, bank + 0.26))
     return result(no, loc, kids, stroke, title, "He drops over the pit: one bridge must catch him and bring the apple.",
                   [threat], faces, kind == "spikes")
 
@@ -200,7 +210,7 @@ def storm(no, loc, title, left=-1.6, right=1.7, bank=-1.8, bx=0.0, hang_y=0.2, b
         above, above_face = "SpikeBall (Trap)", "Damage"
     kids = [k for k in kids if k]
     roof = hang_y + 1.7
-    stroke = wstroke(m, (left - 0.7, bank + 0.18), (right + 0.65, bank + 0.18), (right + 0.65, roof - 0.45),
+    stroke = wstroke(m, (left - 0.7, bank + 0.3), (right + 0.65, bank + 0.3), (right + 0.65, roof - 0.45),
                      (left + 0.3, roof))
     what = "A bomb" if falling == "bomb" else "A spiked ball"
     # Over water he drowns first and the falling trap finishes it; over spikes they end it at once.

@@ -11,6 +11,7 @@
 #include "App/Core/Controller/UITitleController.h"
 #include "App/Core/Data/UserDataHelper.h"
 #include "App/Core/Manager/PlayingDataManager.h"
+#include "App/Core/Manager/RequestStageDataManager.h"
 #include "App/Core/Service/GameServiceLocator.h"
 #include "App/Core/UILoadingModalController.h"
 #include "App/Core/View/LaunchSplashView.h"
@@ -24,6 +25,8 @@
 #include "Engine/UI/Canvas.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace Main {
 
@@ -41,12 +44,29 @@ bool Up(const Engine::Component* component) {
     return component && component->GetSceneObject() && component->GetSceneObject()->ActiveInHierarchy();
 }
 
-// The loading modal shows its own canvas rather than its object.
-bool LoadingUp() {
-    for (auto* modal : Engine::ObjectQuery::FindObjectsOfType<App::Core::UILoadingModalController>(true)) {
-        for (auto* canvas : modal->GetSceneObject()->GetComponentsInChildren<Engine::UI::Canvas>(false))
+// `name` among the screens of these components (any of which may be gone).
+bool Shown(std::string_view name, App::Core::Controller::OutGameController* out,
+           App::Core::Controller::UIGameOverController* gameOver, App::Core::View::LaunchSplashView* splash,
+           App::Core::UILoadingModalController* loading) {
+    if (name == "interstitial") return AdService::IsVisible(AdService::Format::Interstitial);
+    if (name == "rewarded") return AdService::IsVisible(AdService::Format::Rewarded);
+    if (name == "banner") return AdService::IsVisible(AdService::Format::Banner);
+    if (name == "review") return Engine::Services::ReviewService::IsShowing();
+    if (name == "splash") return Up(splash);
+    if (name == "gameover") return Up(gameOver);
+    if (name == "loading") {
+        if (!loading) return false;
+        // The loading modal shows its own canvas rather than its object.
+        for (auto* canvas : loading->GetSceneObject()->GetComponentsInChildren<Engine::UI::Canvas>(false))
             if (Up(canvas)) return true;
+        return false;
     }
+    if (!out) return false;
+    if (name == "title") return Up(out->TitleController());
+    if (name == "clear") return Up(out->ClearController());
+    if (name == "result") return Up(out->ResultController());
+    if (name == "offline") return Up(out->OfflineModal());
+    if (name == "skip") return Up(out->BtnSkip());
     return false;
 }
 
@@ -55,7 +75,33 @@ std::string StatusName(int status) {
 }
 } // namespace
 
-PlayReport::PlayReport(int fallbackStageNo) : _fallbackStageNo(fallbackStageNo) {
+struct PlayReport::Finder {
+    Engine::Ref<App::Core::Controller::OutGameController> out;
+    Engine::Ref<App::Core::Controller::UIGameOverController> gameOver;
+    Engine::Ref<App::Core::View::LaunchSplashView> splash;
+    Engine::Ref<App::Core::UILoadingModalController> loading;
+    std::int64_t searchedAt = -1000;
+
+    void Refresh() {
+        if (out && gameOver && splash && loading) return;
+        // What is missing is looked for again twice a second, not every frame.
+        const std::int64_t frame = Engine::Time::FrameCount();
+        if (frame - searchedAt < 30) return;
+        searchedAt = frame;
+        using Engine::ObjectQuery;
+        if (!out) out = ObjectQuery::FindObjectOfType<App::Core::Controller::OutGameController>(true);
+        if (!gameOver)
+            gameOver = ObjectQuery::FindObjectOfType<App::Core::Controller::UIGameOverController>(true);
+        if (!splash) splash = ObjectQuery::FindObjectOfType<App::Core::View::LaunchSplashView>(true);
+        if (!loading) loading = ObjectQuery::FindObjectOfType<App::Core::UILoadingModalController>(true);
+    }
+    bool Shown(std::string_view name) const {
+        return Main::Shown(name, out.Get(), gameOver.Get(), splash.Get(), loading.Get());
+    }
+};
+
+PlayReport::PlayReport(int fallbackStageNo)
+    : _fallbackStageNo(fallbackStageNo), _finder(std::make_unique<Finder>()) {
     _locatedToken = App::Core::Service::GameServiceLocator::OnLocatedGameController() +=
         [this] { OnLocated(); };
     _interstitialToken = AdService::Events(AdService::Format::Interstitial).OnDisplayed +=
@@ -89,6 +135,9 @@ void PlayReport::OnLocated() {
     attempt.stage = playing.StageNo() > 0 ? playing.StageNo() : _fallbackStageNo;
     attempt.retry = playing.IsRetry();
     attempt.retryCount = playing.RetryCount();
+    const auto list = App::Core::Manager::RequestStageDataManager::I().GetDataList();
+    if (!list.empty() && attempt.stage > 0)
+        attempt.frame = list[(static_cast<std::size_t>(attempt.stage) - 1) % list.size()].StageFrameNo;
     _attempts.push_back(std::move(attempt));
     const std::size_t index = _attempts.size() - 1;
     controller->ObservableStatus()
@@ -117,32 +166,31 @@ void PlayReport::Tick() {
     Attempt* a = Current();
     if (a && reviewUp && !_reviewWasUp) ++a->reviews;
     _reviewWasUp = reviewUp;
-    if (!a || a->ended || a->titleShown || !ScreenShown("title")) return;
+    if (!a || a->ended) return;
+    // The banner stays up through most stages, so it is told apart only where it matters.
+    static constexpr const char* kWatched[] = {"splash",       "title",    "skip",    "result",
+                                               "clear",        "gameover", "offline", "loading",
+                                               "interstitial", "rewarded", "review"};
+    _finder->Refresh();
+    for (const char* screen : kWatched) {
+        if (std::find(a->screens.begin(), a->screens.end(), screen) == a->screens.end() &&
+            _finder->Shown(screen))
+            a->screens.emplace_back(screen);
+    }
+    if (a->titleShown || !_finder->Shown("title")) return;
     // The skip button is chosen in the frame the title comes up, and hidden at the first touch.
     a->titleShown = true;
-    a->skipAtTitle = ScreenShown("skip");
+    a->skipAtTitle = _finder->Shown("skip");
 }
 
 bool PlayReport::ScreenShown(std::string_view name) {
     using namespace App::Core::Controller;
-    if (name == "interstitial") return AdService::IsVisible(AdService::Format::Interstitial);
-    if (name == "rewarded") return AdService::IsVisible(AdService::Format::Rewarded);
-    if (name == "banner") return AdService::IsVisible(AdService::Format::Banner);
-    if (name == "review") return Engine::Services::ReviewService::IsShowing();
-    if (name == "loading") return LoadingUp();
-    if (name == "splash")
-        return Up(Engine::ObjectQuery::FindObjectOfType<App::Core::View::LaunchSplashView>());
-    if (name == "gameover") return Up(Engine::ObjectQuery::FindObjectOfType<UIGameOverController>());
-    if (name == "debug") return Up(Engine::ObjectQuery::FindObjectOfType<UIDebugController>());
-    // The rest belong to the out-game screens of the game scene.
-    for (auto* out : Engine::ObjectQuery::FindObjectsOfType<OutGameController>()) {
-        if (name == "title" && Up(out->TitleController())) return true;
-        if (name == "clear" && Up(out->ClearController())) return true;
-        if (name == "result" && Up(out->ResultController())) return true;
-        if (name == "offline" && Up(out->OfflineModal())) return true;
-        if (name == "skip" && Up(out->BtnSkip())) return true;
-    }
-    return false;
+    using Engine::ObjectQuery;
+    if (name == "debug") return Up(ObjectQuery::FindObjectOfType<UIDebugController>());
+    return Shown(name, ObjectQuery::FindObjectOfType<OutGameController>(true),
+                 ObjectQuery::FindObjectOfType<UIGameOverController>(true),
+                 ObjectQuery::FindObjectOfType<App::Core::View::LaunchSplashView>(true),
+                 ObjectQuery::FindObjectOfType<App::Core::UILoadingModalController>(true));
 }
 
 std::string PlayReport::Json(const std::string& runJson) {
@@ -154,6 +202,7 @@ std::string PlayReport::Json(const std::string& runJson) {
     for (const Attempt& a : _attempts) {
         nlohmann::json s;
         s["stage"] = a.stage;
+        s["template"] = a.frame;
         s["retry"] = a.retry;
         s["retryCount"] = a.retryCount;
         std::vector<std::string> names;
@@ -168,6 +217,7 @@ std::string PlayReport::Json(const std::string& runJson) {
         s["reviews"] = a.reviews;
         s["skipAtTitle"] = a.skipAtTitle;
         s["bannerAtResult"] = a.bannerAtResult;
+        s["screens"] = a.screens;
         stages.push_back(std::move(s));
         interstitials += a.interstitials;
         rewarded += a.rewarded;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ class PlayReport {
 public:
     struct Attempt {
         int stage = 0;
+        int frame = 0; // the stage template it plays (StageN)
         bool retry = false;
         int retryCount = 0;
         std::vector<int> statuses;
@@ -31,6 +33,8 @@ public:
         bool titleShown = false;
         bool skipAtTitle = false;
         bool bannerAtResult = false;
+        // The screens that came up while it lasted, in the order they first did.
+        std::vector<std::string> screens;
         bool ended = false;
     };
     struct StatusEvent {
@@ -66,6 +70,10 @@ private:
     Attempt* Current() { return _attempts.empty() ? nullptr : &_attempts.back(); }
 
     int _fallbackStageNo;
+    // The screens' components, found once and kept while they live, so that looking at every
+    // frame stays cheap.
+    struct Finder;
+    std::unique_ptr<Finder> _finder;
     std::vector<Attempt> _attempts;
     std::vector<StatusEvent> _events;
     Engine::Rx::CompositeDisposable _subscriptions;

@@ -89,7 +89,6 @@ void PlayRunner::Tick() {
         if (_phase == Phase::Start) {
             _stepStart = Engine::Time::UnscaledTimeAsDouble();
             _phase = Phase::Running;
-            _lastReason.clear();
         }
         if (!RunStep()) return;
         _phase = Phase::Start;
@@ -212,6 +211,8 @@ bool PlayRunner::RunCloseAd() {
         // it has paid, unless the step means to give it up early.
         const bool ready = wanted && (AdService::FullscreenSecondsLeft() <= 0.0f || (rewarded && step.early));
         if (!ready) {
+            // A stage that moved on without an ad is what an optional close hopes for too.
+            if (step.optional && !interstitial && !rewarded && Elapsed() > step.timeout + 1e-6) return true;
             TimedOut(wanted ? " waiting for the ad's close button"
                             : " waiting for a full-screen " +
                                   std::string(step.name == "any" ? "" : step.name + " ") + "ad to show");

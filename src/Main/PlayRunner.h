@@ -48,7 +48,7 @@ public:
     static std::string FindPressable(const std::string& name, PressTarget& target);
 
 private:
-    enum class Phase { Start, Running, PointerDown, PointerUp, Done };
+    enum class Phase { Start, Running, PointerDown, PointerUp };
 
     const PlayStep& Step() const { return _script.Steps()[_index]; }
     double Elapsed() const;
@@ -68,7 +68,6 @@ private:
     // Status waits take the statuses in order: each one the next after the last one taken.
     std::size_t _statusCursor = 0;
     PressTarget _press;
-    std::string _lastReason;
     Engine::Rx::Disposable _clickSubscription;
     bool _clicked = false;
     bool _finished = false;

@@ -21,7 +21,8 @@ constexpr const char* kActions[] = {"draw", "tap", "press", "wait", "waitStatus"
 
 // The options each action takes besides its own key.
 const std::set<std::string>& OptionsOf(PlayStep::Action action) {
-    static const std::set<std::string> draw{"seconds"}, timed{"timeout"}, closeAd{"timeout", "early"}, none{};
+    static const std::set<std::string> draw{"seconds"}, timed{"timeout"},
+        closeAd{"timeout", "early", "optional"}, none{};
     switch (action) {
     case PlayStep::Action::Draw:
         return draw;
@@ -244,12 +245,13 @@ private:
             return false;
         }
         step.name = v.get<std::string>();
-        if (_j.contains("early")) {
-            if (!_j["early"].is_boolean()) {
-                Fail("early", "must be true or false");
+        for (auto [field, flag] : {std::pair{"early", &step.early}, std::pair{"optional", &step.optional}}) {
+            if (!_j.contains(field)) continue;
+            if (!_j[field].is_boolean()) {
+                Fail(field, "must be true or false");
                 return false;
             }
-            step.early = _j["early"].get<bool>();
+            *flag = _j[field].get<bool>();
         }
         return Timeout(step, PlayScript::kDefaultWaitTimeout);
     }

@@ -26,11 +26,12 @@ struct PlayStep {
     std::vector<Engine::Vector2> points; // Draw (given), Tap (one)
     // Draw: the reference stroke of this stage; 0 for the stage being played.
     std::optional<int> solution;
-    float seconds = 0.0f; // Wait: length; Draw: how long the finger takes (0: a point a frame)
-    std::string name;     // Press: button name or path end; WaitStatus/WaitScreen: what; CloseAd: format
-    int status = 0;       // WaitStatus: the status's value
-    float timeout = 0.0f; // Press, WaitStatus, WaitScreen, CloseAd: how long it may take
-    bool early = false;   // CloseAd of a rewarded ad: close before it pays
+    float seconds = 0.0f;  // Wait: length; Draw: how long the finger takes (0: a point a frame)
+    std::string name;      // Press: button name or path end; WaitStatus/WaitScreen: what; CloseAd: format
+    int status = 0;        // WaitStatus: the status's value
+    float timeout = 0.0f;  // Press, WaitStatus, WaitScreen, CloseAd: how long it may take
+    bool early = false;    // CloseAd of a rewarded ad: close before it pays
+    bool optional = false; // CloseAd: no ad by the timeout is not a failure
 
     static const char* ActionName(Action action);
     // "press 'BtnSkip'", "waitStatus Clear", for reports and messages.

@@ -1,5 +1,6 @@
 #include "Main/Program.h"
 
+#include "App/Boot/AppLauncher.h"
 #include "App/Core/Manager/RequestDataManager.h"
 #include "Consent/AndroidUrlParameterHandler.h"
 #include "Engine/Audio/AudioSystem.h"
@@ -102,6 +103,9 @@ bool Program::IsSingleStage() const {
 }
 
 bool Program::LoadFirstScene() {
+    // Past the launcher the player's settled privacy choice still holds.
+    if ((!_cl.scene.empty() && _cl.scene != kLaunchScene) || IsSingleStage())
+        App::Boot::AppLauncher::ApplySettledChoice();
     // Made before any scene loads, so that its report sees the first stage.
     if (_cl.playScript)
         _play = std::make_unique<PlayRunner>(std::move(*_cl.playScript), _cl.stage.value_or(1));

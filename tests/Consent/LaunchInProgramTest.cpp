@@ -95,9 +95,39 @@ TEST_F(LaunchInProgramTest, AnOptOutDeepLinkAsksNobodyAndOptsEveryServiceOut) {
                                        "the privacy choice is applied"))
         << output;
 
+    // A run that starts past the launcher keeps to the choice all the same.
+    const std::string stage = Run("--stage 1", exitCode);
+    EXPECT_EQ(exitCode, 0) << stage;
+    EXPECT_THAT(LinesAmong(stage, {"OptIn", "OptOut"}),
+                ::testing::ElementsAre("OptOut", "OptOut", "OptOut", "OptOut", "OptOut"))
+        << stage;
+
     // A bad language is refused before the run.
     EXPECT_THAT(Run("--language klingon", exitCode), ::testing::HasSubstr("needs a language code"));
     EXPECT_EQ(exitCode, 2);
+}
+
+TEST_F(LaunchInProgramTest, APlayScriptAnswersTheDialogAndTheGameGoesOnToTheTitle) {
+    Tests::LoopbackServer server;
+    server.Serve("/apps/tracking/", R"({"message": "May %D_NAME% use your data for ads?"})");
+    PointEndpointAt(server.Port());
+    const fs::path script = _root / "agree.json";
+    std::ofstream(script) << R"([{"press": "Agree", "timeout": 5}, {"waitScreen": "title", "timeout": 30}])";
+    int exitCode = -1;
+    std::string output = Run("--report json --play " + script.string(), exitCode);
+    EXPECT_EQ(exitCode, 0) << output;
+    EXPECT_EQ(server.Hits(), 1);
+    EXPECT_THAT(
+        LinesAmong(output, {"OptIn", "OptOut", "the privacy choice is applied"}),
+        ::testing::ElementsAre("OptIn", "OptIn", "OptIn", "OptIn", "OptIn", "the privacy choice is applied"))
+        << output;
+    EXPECT_THAT(output, ::testing::HasSubstr(R"("result":"Done")"));
+    EXPECT_THAT(output, ::testing::HasSubstr(R"("stepsDone":2)"));
+
+    // Settled: the next start asks nobody.
+    output = Run("", exitCode);
+    EXPECT_EQ(exitCode, 0) << output;
+    EXPECT_EQ(server.Hits(), 1) << output;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -129,6 +130,18 @@ TEST(PlayCampaign, ThirtyStagesFromAFreshInstallFollowTheGamesRulesAndRepeatExac
 
         // The review card comes after the clear of stage 30, never after its game over.
         EXPECT_EQ(s["reviews"], result == "Clear" && AsksForReview(stage) ? 1 : 0);
+
+        // The first day after installing, every result is the plain result screen, never the roulette.
+        const auto& screens = s["screens"];
+        auto shown = [&](const char* screen) {
+            return std::find(screens.begin(), screens.end(), screen) != screens.end();
+        };
+        EXPECT_TRUE(shown("title"));
+        EXPECT_EQ(shown("result"), result != "None");
+        EXPECT_FALSE(shown("clear"));
+        EXPECT_EQ(shown("interstitial"), interstitial);
+        EXPECT_EQ(shown("review"), s["reviews"] == 1);
+        EXPECT_FALSE(shown("offline"));
 
         if (result == "GameOver") {
             EXPECT_EQ(s["statuses"],

@@ -11,6 +11,8 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -142,6 +144,44 @@ TEST_F(PlayRun, NamedButtonsArePressedLikeAFingerWouldOrFailClearly) {
         EXPECT_NE(run.report["failure"].value("message", "").find(c.message), std::string::npos)
             << run.output;
     }
+}
+
+// The short whole-game script goes on from the stored progress, closing the interstitials the
+// pacing shows (after even stages) and waiting past the stages that have none.
+TEST_F(PlayRun, TheGameScriptPlaysOnFromTheStoredProgress) {
+    const std::string data = (_dir / "kept").string();
+    const std::vector<std::vector<std::pair<int, int>>> runs{{{1, 0}, {2, 1}, {3, 0}},
+                                                             {{4, 1}, {5, 0}, {6, 1}}};
+    for (const auto& expected : runs) {
+        Outcome run = Play(INKGUARD_CONTENT_DIR "/Play/Game.json", "--base-url http://127.0.0.1:1/", data);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto& stages = run.report["stages"];
+        ASSERT_EQ(stages.size(), expected.size() + 1) << run.output;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(stages[i]["stage"], expected[i].first) << run.output;
+            EXPECT_EQ(stages[i]["result"], "Clear") << run.output;
+            EXPECT_EQ(stages[i]["interstitials"], expected[i].second) << run.output;
+        }
+        EXPECT_EQ(run.report["progress"]["lastClearedStage"], expected.back().first);
+    }
+}
+
+// A rewarded ad closed before it pays earns nothing: the skip button stays for another try.
+TEST_F(PlayRun, ARewardedAdClosedEarlyPaysNothing) {
+    std::string lose =
+        R"({"waitScreen": "title"}, {"wait": 0.5}, {"draw": [[30, 1000], [70, 1000], [110, 1000]]},
+        {"waitStatus": "GameOver", "timeout": 15},)";
+    std::string script = Script("early.json", "[" + lose + lose + lose + R"(
+        {"waitScreen": "skip"}, {"press": "SkipButton"}, {"closeAd": "rewarded", "early": true},
+        {"wait": 1}, {"waitScreen": "skip", "timeout": 0}])");
+    Outcome run = Play(script, "--base-url http://127.0.0.1:1/");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& last = run.report["stages"].back();
+    EXPECT_EQ(last["stage"], 1) << run.output;
+    EXPECT_EQ(last["retryCount"], 3);
+    EXPECT_EQ(last["rewarded"], 1);
+    EXPECT_EQ(last["rewards"], 0);
+    EXPECT_EQ(last["statuses"], nlohmann::json({"Title"}));
 }
 
 TEST_F(PlayRun, ABadScriptIsRefusedBeforeTheRun) {

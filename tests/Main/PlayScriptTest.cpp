@@ -20,11 +20,12 @@ TEST(PlayScript, ReadsEveryActionWithItsOptionsAndDefaults) {
         {"wait": 1.5},
         {"waitStatus": "GameOver"},
         {"waitScreen": "result", "timeout": 3},
-        {"closeAd": "rewarded", "early": true}]})",
+        {"closeAd": "rewarded", "early": true},
+        {"closeAd": "any", "optional": true, "timeout": 9}]})",
                                     "test.json", error);
     ASSERT_TRUE(script) << error;
     const auto& s = script->Steps();
-    ASSERT_EQ(s.size(), 10u);
+    ASSERT_EQ(s.size(), 11u);
     EXPECT_EQ(s[0].action, PlayStep::Action::Draw);
     ASSERT_EQ(s[0].points.size(), 2u);
     EXPECT_FLOAT_EQ(s[0].points[1].y, 40.5f);
@@ -41,6 +42,8 @@ TEST(PlayScript, ReadsEveryActionWithItsOptionsAndDefaults) {
     EXPECT_FLOAT_EQ(s[7].timeout, PlayScript::kDefaultWaitTimeout);
     EXPECT_EQ(s[8].name, "result");
     EXPECT_TRUE(s[9].early);
+    EXPECT_FALSE(s[9].optional);
+    EXPECT_TRUE(s[10].optional);
 
     // A bare list is a script too.
     ASSERT_TRUE(PlayScript::Parse(R"([{"wait": 0}])", "list.json", error)) << error;
@@ -80,6 +83,7 @@ TEST(PlayScript, RefusesBadScriptsNamingTheStepAndTheField) {
         {R"([{"waitScreen": "Result"}])", "'waitScreen' must be one of title, clear, result"},
         {R"([{"closeAd": "banner"}])", "'closeAd' must be \"interstitial\", \"rewarded\" or \"any\""},
         {R"([{"closeAd": "any", "early": 1}])", "step 1 (closeAd): 'early' must be true or false"},
+        {R"([{"closeAd": "any", "optional": "yes"}])", "step 1 (closeAd): 'optional' must be true or false"},
     };
     for (const Case& c : cases) {
         std::string error;

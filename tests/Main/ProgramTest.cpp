@@ -317,3 +317,29 @@ TEST(Program, UnsavedProgressIsSaidOnceInTheLogFile) {
     EXPECT_EQ(text.find("progress is not being saved", first + 1), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data/prefs.sqlite3"));
 }
+
+// Without --scene the whole game runs from the boot scene, which renders at 0.8 of the screen; a
+// stage asked for alone leaves the player's own data where it was.
+TEST(Program, TheWholeGameBootsAndOneStageLeavesThePlayersDataAlone) {
+    TempDir dir;
+    const std::string shot = dir / "title.png";
+    // Port 9 on the loopback host refuses: both downloads fail, and the game goes on.
+    ProgramRun run = Inkguard("--headless --size 1125x2436 --base-url http://127.0.0.1:9/ --data-dir " +
+                              (dir / "data") + " --seconds 2 --screenshot " + shot);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    int w = 0, h = 0, n = 0;
+    ASSERT_TRUE(stbi_info(shot.c_str(), &w, &h, &n)) << run.output;
+    EXPECT_EQ(w, 900);
+    EXPECT_EQ(h, 1948);
+    EXPECT_TRUE(std::filesystem::exists(dir / "data/prefs.sqlite3"));
+
+    const std::string home = dir / "home";
+    std::filesystem::create_directories(home);
+    ProgramRun stage = Inkguard("--headless --report json --stage 1 --stroke @" INKGUARD_CONTENT_DIR
+                                "/Solutions/Stage1.json",
+                                "env -u XDG_DATA_HOME HOME=" + home + " ");
+    EXPECT_EQ(stage.exitCode, 0) << stage.output;
+    EXPECT_EQ(LastLine(stage.output).value("result", ""), "Clear") << stage.output;
+    EXPECT_TRUE(std::filesystem::is_empty(home)) << "the stage wrote into the player's data";
+}

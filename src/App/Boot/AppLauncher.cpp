@@ -5,6 +5,7 @@
 #include "Consent/GameAnalyticsPrivacyTrackingTool.h"
 #include "Consent/MaxAtt.h"
 #include "Consent/MaxPrivacyTrackingTool.h"
+#include "Consent/PrivacyTrackingConsentPrefs.h"
 #include "Consent/TenjinPrivacyTrackingTool.h"
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
@@ -28,6 +29,10 @@ std::shared_ptr<Consent::IAtt> AppLauncher::GetAtt() {
 }
 
 std::vector<std::shared_ptr<Consent::IPrivacyTrackingTool>> AppLauncher::GetPrivacyTrackingTools() {
+    return MakeTools();
+}
+
+std::vector<std::shared_ptr<Consent::IPrivacyTrackingTool>> AppLauncher::MakeTools() {
     const auto& config = AppConfigReader::I().Config();
     return {
         std::make_shared<Consent::FacebookPrivacyTrackingTool>(),
@@ -36,6 +41,13 @@ std::vector<std::shared_ptr<Consent::IPrivacyTrackingTool>> AppLauncher::GetPriv
         std::make_shared<Consent::MaxPrivacyTrackingTool>(config.MaxSdkKey),
         std::make_shared<Consent::EngineAnalyticsPrivacyTrackingTool>(),
     };
+}
+
+void AppLauncher::ApplySettledChoice() {
+    if (!Consent::PrivacyTrackingConsentPrefs::ConsentDialogShown()) return;
+    const bool optIn = Consent::PrivacyTrackingConsentPrefs::TrackingApproved();
+    for (auto& tool : MakeTools())
+        tool->Init(optIn);
 }
 
 void AppLauncher::OnInitialized() {

@@ -11,6 +11,9 @@ namespace App::Boot {
 class AppLauncher : public Consent::LauncherBase {
 public:
     const std::string& NextSceneName() const { return _NextSceneName; }
+    // For a run that starts past the launcher (one stage, one scene): a choice settled earlier is
+    // applied to the services all the same; an unsettled one waits for the launcher.
+    static void ApplySettledChoice();
     void Fields(Engine::FieldVisitor& visitor) override;
 
 protected:
@@ -19,6 +22,9 @@ protected:
     void OnInitialized() override;
 
 private:
+    // The five services, in the order they hear the choice.
+    static std::vector<std::shared_ptr<Consent::IPrivacyTrackingTool>> MakeTools();
+
     std::string _NextSceneName;
 };
 

@@ -77,7 +77,9 @@ void Collider2D::SetOffset(Vector2 offset) {
 }
 
 void Collider2D::SetDensity(float density) {
-    _density = std::isfinite(density) ? std::max(density, 0.0f) : 0.0f;
+    INKGUARD_REFUSE(PhysicsLimits::Within(density, PhysicsLimits::kMaxDensity),
+                    "a density must be finite and at most 1e6 kg/m2");
+    _density = std::max(density, 0.0f);
     ShapeChanged();
 }
 
@@ -89,7 +91,7 @@ void Collider2D::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) 
 void Collider2D::Fields(FieldVisitor& visitor) {
     visitor.Field("isTrigger", _isTrigger);
     visitor.Field("offset", _offset, ContentLimits::kLengthRange);
-    visitor.Field("density", _density);
+    visitor.Field("density", _density, PhysicsLimits::kDensityRange);
     if (!(_density >= 0.0f) || !std::isfinite(_density)) _density = 0.0f; // Box2D asserts on others
     visitor.Field("sharedMaterial", _sharedMaterial);
     ShapeFields(visitor);

@@ -24,6 +24,14 @@ inline constexpr float kMaxReach = static_cast<float>(PolygonDecomposer::kMaxCoo
 inline constexpr float kMaxSpeed = 1e4f;        // metres per second
 inline constexpr float kMaxAngularSpeed = 1e6f; // degrees per second
 inline constexpr float kMaxForce = 1e9f;        // newtons, newton-seconds, newton-metres
+// Past these a body's mass or inertia overflows a float and its pose turns to NaN.
+inline constexpr float kMaxMass = 1e9f;         // kilograms
+inline constexpr float kMaxDensity = 1e6f;      // kilograms per square metre
+inline constexpr float kMaxGravityScale = 1e4f; // times the world's gravity
+
+inline constexpr ContentRange kMassRange{-kMaxMass, kMaxMass};
+inline constexpr ContentRange kDensityRange{-kMaxDensity, kMaxDensity};
+inline constexpr ContentRange kGravityScaleRange{-kMaxGravityScale, kMaxGravityScale};
 
 // Finite and no larger than `bound` in magnitude (NaN fails every comparison).
 inline bool Within(float value, float bound) {

@@ -247,7 +247,9 @@ float Rigidbody2D::Mass() const {
 }
 
 void Rigidbody2D::SetMass(float mass) {
-    _mass = std::max(Finite(mass, _mass), kMinMass);
+    INKGUARD_REFUSE(PhysicsLimits::Within(mass, PhysicsLimits::kMaxMass),
+                    "a mass must be finite and at most 1e9 kg");
+    _mass = std::max(mass, kMinMass);
     _massDirty = true;
 }
 
@@ -292,7 +294,9 @@ void Rigidbody2D::SetAngularDrag(float angularDrag) {
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
-    _gravityScale = Finite(scale, _gravityScale);
+    INKGUARD_REFUSE(PhysicsLimits::Within(scale, PhysicsLimits::kMaxGravityScale),
+                    "a gravity scale must be finite and at most 10000");
+    _gravityScale = scale;
     if (!_body) return;
     _body->SetGravityScale(_gravityScale);
     _body->SetAwake(_bodyType == RigidbodyType2D::Dynamic || _body->IsAwake());
@@ -579,10 +583,10 @@ void Rigidbody2D::Fields(FieldVisitor& visitor) {
     visitor.Field("bodyType", type);
     visitor.Field("simulated", simulated);
     visitor.Field("useAutoMass", useAutoMass);
-    visitor.Field("mass", mass);
+    visitor.Field("mass", mass, PhysicsLimits::kMassRange);
     visitor.Field("drag", drag);
     visitor.Field("angularDrag", angularDrag);
-    visitor.Field("gravityScale", gravityScale);
+    visitor.Field("gravityScale", gravityScale, PhysicsLimits::kGravityScaleRange);
     visitor.Field("freezeRotation", freeze);
     visitor.Field("collisionDetectionMode", detection);
     visitor.Field("sharedMaterial", material);

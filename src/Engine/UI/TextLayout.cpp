@@ -137,7 +137,11 @@ TextLayout::Result TextLayout::Layout(std::span<const Span> spans, const Setting
         line.atoms.push_back(index);
         width += atoms[static_cast<size_t>(index)].width;
     };
-    for (size_t i = 0; i < atoms.size();) {
+    // A word wider than a line adds its pieces after the atoms; they are placed as they are made,
+    // never taken for words again (that laid such words out twice, and forever when one glued
+    // across styles).
+    const size_t atomCount = atoms.size();
+    for (size_t i = 0; i < atomCount;) {
         const Atom& atom = atoms[i];
         if (atom.newline) {
             if (lines.back().atoms.empty()) lines.back().styleSpan = atom.span;
@@ -153,7 +157,7 @@ TextLayout::Result TextLayout::Layout(std::span<const Span> spans, const Setting
         }
         size_t end = i + 1;
         float wordWidth = atom.width;
-        while (end < atoms.size() && atoms[end].glue && !atoms[end].space && !atoms[end].newline)
+        while (end < atomCount && atoms[end].glue && !atoms[end].space && !atoms[end].newline)
             wordWidth += atoms[end++].width;
         if (!lines.back().atoms.empty() && width + pendingWidth + wordWidth > maxWidth) {
             newLine(atom.span);

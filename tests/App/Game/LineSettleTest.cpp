@@ -1,11 +1,14 @@
 // A line drawn into the scenery or into the Boy settles where it was drawn or slides out gently: in
 // the real game binary, no point of it travels more than 30 design px in its first 0.2 s as a body.
+// Ink stops where the finger enters a body, so a stroke begun inside one makes no line at all, and
+// one run into a body ends at its edge with the line's thickness overlapping it.
 #include "Support/GameBinary.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -30,6 +33,7 @@ json Load(const std::string& rel) {
     return json::parse(in, nullptr, false);
 }
 
+// The stages' file numbers in play order (a stage's place in it is what --stage takes).
 std::vector<int> ShippedStages() {
     std::vector<int> out;
     json list = Load("stage.json");
@@ -68,6 +72,7 @@ struct Case {
     std::string what;
     int stage;
     std::string stroke;
+    bool makesLine = true;
 };
 
 std::vector<Case> Cases() {
@@ -76,9 +81,11 @@ std::vector<Case> Cases() {
     if (stages.empty()) return cases;
     int first = stages.front();
     cases.push_back(
-        {"ground, just under its top", first, Tests::StrokeArg(40, kGroundTop - 15, 330, kGroundTop - 15)});
-    cases.push_back(
-        {"ground, a line deep in it", first, Tests::StrokeArg(40, kGroundTop - 70, 330, kGroundTop - 70)});
+        {"ground, along its top", first, Tests::StrokeArg(40, kGroundTop + 6, 330, kGroundTop + 6)});
+    cases.push_back({"ground, just under its top", first,
+                     Tests::StrokeArg(40, kGroundTop - 15, 330, kGroundTop - 15), false});
+    cases.push_back({"ground, a line deep in it", first,
+                     Tests::StrokeArg(40, kGroundTop - 70, 330, kGroundTop - 70), false});
     cases.push_back(
         {"ground, a slope into it", first, Tests::StrokeArg(60, kGroundTop + 160, 300, kGroundTop - 60)});
     cases.push_back({"the screen's side wall", first, Tests::StrokeArg(6, 900, 6, 500)});
@@ -92,9 +99,9 @@ std::vector<Case> Cases() {
             if (r.top - r.bottom < 120 || r.right - r.left < 60 || r.bottom < kGroundTop - 20) continue;
             float mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
             cases.push_back({"inside a block of stage " + std::to_string(no), no,
-                             Tests::StrokeArg(mx, r.top - 20, mx, r.bottom + 20)});
+                             Tests::StrokeArg(mx, r.top - 20, mx, r.bottom + 20), false});
             cases.push_back({"across a block of stage " + std::to_string(no), no,
-                             Tests::StrokeArg(r.left - 40, my, r.right + 40, my)});
+                             Tests::StrokeArg(r.left - 120, my, r.right + 40, my)});
             found = true;
             break;
         }
@@ -108,7 +115,7 @@ std::vector<Case> Cases() {
         if (!boy || boy->second > kGroundTop + 80) continue;
         auto [bx, by] = *boy;
         cases.push_back({"across the Boy of stage " + std::to_string(no), no,
-                         Tests::StrokeArg(bx - 45, by, bx + 45, by)});
+                         Tests::StrokeArg(bx - 120, by, bx + 45, by)});
         cases.push_back({"down through the Boy of stage " + std::to_string(no), no,
                          Tests::StrokeArg(bx, by + 110, bx, kGroundTop + 10)});
         break;
@@ -122,11 +129,16 @@ TEST(LineSettle, ALineDrawnIntoSceneryOrTheBoyIsNeverLaunched) {
     auto cases = Cases();
     ASSERT_GE(cases.size(), 6u) << "a block and a grounded Boy among the shipped stages";
     for (const auto& c : cases) {
-        auto play = Tests::PlayStageInBinary(c.stage, "--seconds 3 " + c.stroke);
+        const std::vector<int> shipped = ShippedStages();
+        const int place =
+            static_cast<int>(std::find(shipped.begin(), shipped.end(), c.stage) - shipped.begin()) + 1;
+        auto play = Tests::PlayStageInBinary(place, "--seconds 3 " + c.stroke);
         ASSERT_EQ(play.exitCode, 0) << c.what << ": " << play.output;
         ASSERT_TRUE(play.report.is_object() && play.report["lineMoves"].is_array())
             << c.what << ": " << play.output;
-        ASSERT_EQ(play.report["lineMoves"].size(), 1u) << c.what << ": " << play.output;
-        EXPECT_LE(play.report["lineMoves"][0].get<float>(), kMaxMove) << c.what << ": " << play.output;
+        ASSERT_EQ(play.report["lineMoves"].size(), c.makesLine ? 1u : 0u) << c.what << ": " << play.output;
+        if (c.makesLine) {
+            EXPECT_LE(play.report["lineMoves"][0].get<float>(), kMaxMove) << c.what << ": " << play.output;
+        }
     }
 }

@@ -32,7 +32,8 @@ const char* const kIdleStroke = "60,1315 85,1315 110,1315 135,1315 160,1315";
 const char* const kTap = "375,900";
 
 struct StageCase {
-    int no;
+    int no;    // its files' number
+    int place; // its place in the shipped list: what --stage takes
     // What the idle stroke lets touch the Boy (empty when nothing hurts him: he only stays hungry).
     std::vector<std::string> hazards;
     // Faces the idle run must show, in this order (others may come between).
@@ -59,8 +60,9 @@ std::vector<StageCase> ShippedStages() {
     std::ifstream in(kContent + "/stage.json");
     json list = json::parse(in, nullptr, false);
     if (!list.is_object() || !list["StageList"].is_array()) return out;
+    int place = 0;
     for (const auto& stage : list["StageList"]) {
-        StageCase c{stage.value("StageFrameNo", 0), {}, {}, false, false};
+        StageCase c{stage.value("StageFrameNo", 0), ++place, {}, {}, false, false};
         // Attacker stages (101 on) are played by AttackerStagePlayTest.
         if (c.no >= kFirstAttackerStage) continue;
         std::ifstream sol(kContent + "/Solutions/Stage" + std::to_string(c.no) + ".json");
@@ -80,6 +82,12 @@ std::vector<StageCase> ShippedStages() {
 }
 
 const std::vector<StageCase> kStages = ShippedStages();
+
+int PlaceOf(int no) {
+    for (const StageCase& c : kStages)
+        if (c.no == no) return c.place;
+    return 0;
+}
 
 void PrintTo(const StageCase& c, std::ostream* os) {
     *os << "Stage" << c.no;
@@ -140,7 +148,7 @@ TEST(StagePlay, EveryShippedStageHasATemplateASolutionAndACase) {
 
 TEST_P(StagePlayTest, TheReferenceStrokeClearsIt) {
     const StageCase& c = GetParam();
-    Play play = PlayStage(c.no, SolutionArg(c.no));
+    Play play = PlayStage(c.place, SolutionArg(c.no));
     ASSERT_EQ(play.exitCode, 0) << play.output;
     EXPECT_EQ(Get(play.report, "statuses"), (Strings{"Title", "PlayStart", "Playing", "WillClear", "Clear"}))
         << play.output;
@@ -162,7 +170,7 @@ TEST_P(StagePlayTest, WithoutALineTheStageKeepsWaiting) {
     // Longer than the check would take once play had started.
     for (const char* stroke : {"", kTap}) {
         std::string extra = std::string("--seconds 7") + (*stroke ? std::string(" --stroke ") + stroke : "");
-        Play play = PlayStage(c.no, extra);
+        Play play = PlayStage(c.place, extra);
         ASSERT_EQ(play.exitCode, 0) << play.output;
         Strings expected = *stroke ? Strings{"Title", "PlayStart", "Playing"} : Strings{"Title"};
         EXPECT_EQ(Get(play.report, "statuses"), expected)
@@ -174,7 +182,7 @@ TEST_P(StagePlayTest, WithoutALineTheStageKeepsWaiting) {
 
 TEST_P(StagePlayTest, TheIdleStrokeLosesIt) {
     const StageCase& c = GetParam();
-    Play play = PlayStage(c.no, std::string("--stroke \"") + kIdleStroke + "\"");
+    Play play = PlayStage(c.place, std::string("--stroke \"") + kIdleStroke + "\"");
     ASSERT_EQ(play.exitCode, 0) << play.output;
     EXPECT_EQ(Get(play.report, "statuses"),
               (Strings{"Title", "PlayStart", "Playing", "WillGameOver", "GameOver"}))
@@ -261,7 +269,7 @@ TEST(StagePlay, ABrokenAssetLeavesTheStagePlayable) {
         SCOPED_TRACE(c.name);
         ContentWith content(c.file, c.bytes);
         std::string stroke = c.stroke ? std::string("--stroke \"") + c.stroke + "\"" : SolutionArg(c.stage);
-        Play play = PlayStage(c.stage, stroke + " " + content.Args());
+        Play play = PlayStage(PlaceOf(c.stage), stroke + " " + content.Args());
         EXPECT_EQ(play.exitCode, 0) << play.output;
         EXPECT_EQ(play.report.value("result", ""), c.result) << play.output;
         // Named by its content path, once, however often it is asked for.

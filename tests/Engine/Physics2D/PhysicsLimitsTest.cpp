@@ -169,6 +169,10 @@ TEST_F(PhysicsLimitsTest, CallsPastWhatBox2DTakesAreRefusedAndChangeNothing) {
          [](World& w) {
              w.body->SetCenterOfMass({1e30f, 0});
          }},
+        // Each of these turned the pose to NaN within a few steps.
+        {"density 3e38", [](World& w) { w.box->SetDensity(3e38f); }},
+        {"mass 3e38", [](World& w) { w.body->SetMass(3e38f); }},
+        {"gravity scale 3e38", [](World& w) { w.body->SetGravityScale(3e38f); }},
         {"child scale 1e15",
          [](World& w) {
              w.circle->GetTransform()->SetLocalScale({1e15f, 1e15f, 1});

@@ -1,5 +1,6 @@
 #include "Engine/Services/AttributionService.h"
 #include "Engine/Services/EngineAnalyticsService.h"
+#include "Engine/Services/GameAnalyticsService.h"
 #include "Engine/Services/SocialService.h"
 #include "Support/AdsFixture.h"
 
@@ -71,6 +72,39 @@ TEST_F(TrackingSwitchesTest, AttributionRefusesABadKeyWithoutShowingIt) {
     a.SendEvent("e");
     EXPECT_FALSE(a.IsConnected());
     EXPECT_TRUE(JsonLines("attribution").empty());
+}
+
+} // namespace
+
+namespace {
+
+// The ad service's consent switches decide whether its impressions could use the player's data,
+// and the impressions the analytics record say so.
+TEST_F(TrackingSwitchesTest, AdImpressionsSayWhetherTheyWerePersonalised) {
+    using Engine::Services::AdService;
+    Engine::Services::GameAnalyticsService::StartAdRevenueRecording();
+    struct Case {
+        bool consent;
+        bool doNotSell;
+        bool personalised;
+    } const cases[] = {{true, false, true}, {false, false, false}, {true, true, false}, {false, true, false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        AdService::SetHasUserConsent(c.consent);
+        AdService::SetDoNotSell(c.doNotSell);
+        const std::string id = "banner-" + std::to_string(n++);
+        AdService::CreateBanner(id);
+        AdService::ShowBanner(id);
+        Run(0.3f);
+        nlohmann::json last;
+        for (const auto& line : JsonLines("game_analytics"))
+            if (line["event"] == "ad_impression" && line.dump().find(id) != std::string::npos) last = line;
+        ASSERT_FALSE(last.is_null());
+        EXPECT_EQ(last.dump().find(R"("personalised":true)") != std::string::npos, c.personalised)
+            << last.dump();
+        AdService::HideBanner(id);
+    }
 }
 
 } // namespace

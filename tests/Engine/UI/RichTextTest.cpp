@@ -178,4 +178,21 @@ TEST(TextLayoutTest, LinesWrapAtSpacesAndBetweenJapaneseCharacters) {
 
     auto longWord = lines("Supercalifragilistic", fonts.Measure("Super", 32).width + 1);
     EXPECT_GE(longWord.size(), 4u) << "a word wider than the line breaks between letters";
+    std::string whole;
+    for (const auto& line : longWord)
+        whole += line;
+    EXPECT_EQ(whole, "Supercalifragilistic") << "each letter laid out once";
+}
+
+TEST(TextLayoutTest, AWordWiderThanTheLineAcrossStylesBreaksOnce) {
+    // A tracking answer's message did this: a huge letter glued to small ones filled memory.
+    auto spans = RichText::Parse("<size=400>b</size>aaaaaaaaaaaaaaaaaaaa");
+    TextLayout::Settings s;
+    s.fontSize = 32;
+    s.boxWidth = 600;
+    auto result = TextLayout::Layout(spans, s, CanvasRenderer::Fonts());
+    std::string text;
+    for (const auto& piece : result.pieces)
+        text += piece.text;
+    EXPECT_EQ(text, "baaaaaaaaaaaaaaaaaaaa");
 }

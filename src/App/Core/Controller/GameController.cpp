@@ -12,6 +12,7 @@
 #include "App/Core/View/LaunchSplashView.h"
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Device/Application.h"
 #include "Engine/Scene/ObjectQuery.h"
 #include "Engine/Scene/SceneManager.h"
@@ -92,6 +93,8 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
+    // Started without the boot scene, no stage has been chosen yet.
+    if (StageNo() < 1) PlayingDataManager::I().SetStage(1);
     LoomLib::SoundManager::I().PlayBgm();
     _stageDataList.StageList = Manager::RequestStageDataManager::I().GetDataList();
     SetStage();
@@ -117,6 +120,11 @@ void GameController::PlayStage() {
         LoadCurrentStageScene();
         return;
     }
+    // Never the game scene itself (when no stage scene has come yet).
+    if (_currentGameScene == GetSceneObject()->GetScene()) {
+        LoadCurrentStageScene();
+        return;
+    }
     // The unloaded handler loads the stage's scene once the old one is gone; an unload already on
     // its way does the same.
     Engine::SceneManager::UnloadSceneAsync(_currentGameScene);
@@ -127,10 +135,11 @@ void GameController::LoadCurrentStageScene() {
     if (_stageSceneLoad && !_stageSceneLoad->IsDone()) return;
     _stageSceneLoad =
         Engine::SceneManager::LoadSceneAsync(_currentStageData.GameType, Engine::LoadSceneMode::Additive);
-}
-
-std::string GameController::StageSceneError() const {
-    return _stageSceneLoad && _stageSceneLoad->IsDone() ? _stageSceneLoad->Error() : std::string();
+    _stageSceneLoad->OnCompleted([self = Engine::Ref<GameController>(this)](Engine::AsyncOperation& op) {
+        if (!self || op.Error().empty()) return;
+        self->_stageSceneError = op.Error();
+        self->SkipBrokenStage("cannot load its scene: " + op.Error());
+    });
 }
 
 void GameController::OnSceneLoaded(Engine::Scene scene) {
@@ -151,10 +160,26 @@ void GameController::OnLocatedGameController() {
         .AddTo(this);
     if (auto* cover = _sceneTransitionsController.Get()) cover->PrepareTransitionIn();
     _gameController->Prepare(StageNo(), PlayingDataManager::I().IsRetry(), [this] { DidPrepare(); });
+    // Preparing is synchronous; a stage whose content cannot be built would leave the screen covered.
+    if (!_stagePrepared) SkipBrokenStage("could not be prepared");
+}
+
+void GameController::SkipBrokenStage(const std::string& why) {
+    // Give up once every stage of the list has failed in a row, rather than go round for ever.
+    if (++_brokenStagesInARow > _stageDataList.GetStageCount()) {
+        Engine::Debug::ForceError("GameController: no stage of the list can be played");
+        return;
+    }
+    Engine::Debug::ForceError("GameController: stage " + std::to_string(StageNo()) + " " + why +
+                              "; going on with the next stage");
+    PlayingDataManager::I().NextStage();
+    SetStage();
+    PlayStage();
 }
 
 void GameController::DidPrepare() {
     _stagePrepared = true;
+    _brokenStagesInARow = 0;
     auto next = [this] {
         if (auto* cover = _sceneTransitionsController.Get())
             cover->TransitionIn(SceneTransitionsSpeed, [this] { DidTransitionIn(); });
@@ -175,6 +200,7 @@ void GameController::DidPrepare() {
 
 void GameController::DidTransitionIn() {
     _stageShown = true;
+    Engine::Debug::Log("GameController: stage " + std::to_string(StageNo()) + " shown");
     if (auto* out = _outGameController.Get()) out->Title();
     _transitionType = kType::Black;
     if (auto* cover = _sceneTransitionsController.Get()) cover->SetType(_transitionType);
@@ -282,7 +308,10 @@ bool GameController::CheckNeedShowInterstitial(int stageNo) const {
 
 void GameController::PlayStageWithAd() {
     // The next stage loads once the interstitial is over, failed or never came.
-    LoomLib::AdManager::I().delegateDidCloseInterstitial += [this](bool) { PlayStage(); };
+    // The ad manager outlives the game scene; a late answer finds this controller gone.
+    LoomLib::AdManager::I().delegateDidCloseInterstitial += [self = Engine::Ref<GameController>(this)](bool) {
+        if (self) self->PlayStage();
+    };
     ShowInterstitial();
 }
 
@@ -296,19 +325,22 @@ void GameController::ShowInterstitial() {
 void GameController::Skip() {
     auto& ads = LoomLib::AdManager::I();
     if (!ads.CanShowRewarded()) return;
-    ads.delegateOnReward += [this](bool isReward) {
-        if (!isReward) return;
-        _isWatchReward = true;
-        LoomLib::AnalyticsManager::I().SendWatchReward(Const::AnalyticsDefineKey::Skip);
-        if (auto* out = _outGameController.Get()) out->HideSkip();
-        if (!_gameController) return;
-        // The skip button is offered before the first touch, where the in-game controller would
-        // ignore a skip: the paid skip starts play first, as that touch would have.
-        if (_inGameStatus == Status::Title) PlayStart();
-        // The in-game controller runs its clear sequence, which comes back here as Clear.
-        _gameController->Skip();
+    ads.delegateOnReward += [self = Engine::Ref<GameController>(this)](bool isReward) {
+        if (self && isReward) self->DidRewardSkip();
     };
     ads.ShowRewarded();
+}
+
+void GameController::DidRewardSkip() {
+    _isWatchReward = true;
+    LoomLib::AnalyticsManager::I().SendWatchReward(Const::AnalyticsDefineKey::Skip);
+    if (auto* out = _outGameController.Get()) out->HideSkip();
+    if (!_gameController) return;
+    // The skip button is offered before the first touch, where the in-game controller would
+    // ignore a skip: the paid skip starts play first, as that touch would have.
+    if (_inGameStatus == Status::Title) PlayStart();
+    // The in-game controller runs its clear sequence, which comes back here as Clear.
+    _gameController->Skip();
 }
 
 void GameController::ShowSkipIfNeed() {

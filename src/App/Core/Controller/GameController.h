@@ -74,8 +74,8 @@ public:
     // The located stage has been prepared / revealed and waits for the first touch.
     bool IsStagePrepared() const { return _stagePrepared; }
     bool IsStageShown() const { return _stageShown; }
-    // Why the last stage scene could not be loaded, or empty.
-    std::string StageSceneError() const;
+    // Why a stage scene could not be loaded, the last time one could not; empty until then.
+    const std::string& StageSceneError() const { return _stageSceneError; }
     float DelayDurationShowResult() const { return _DelayDurationShowResult; }
 
     void Fields(Engine::FieldVisitor& visitor) override;
@@ -92,6 +92,9 @@ private:
     void PlayStart();
     void DidPrepare();
     void DidTransitionIn();
+    void DidRewardSkip();
+    // Moves on past a stage that cannot be shown, so that the game never stays covered.
+    void SkipBrokenStage(const std::string& why);
     void StartShowResult(Const::ResultData resultData);
     Engine::Routine ShowResultRoutine(Const::ResultData resultData);
 
@@ -114,6 +117,8 @@ private:
     std::shared_ptr<Engine::AsyncOperation> _stageSceneLoad;
     bool _stagePrepared = false;
     bool _stageShown = false;
+    int _brokenStagesInARow = 0;
+    std::string _stageSceneError;
 
     std::uint64_t _locatedToken = 0;
     std::uint64_t _loadedToken = 0;

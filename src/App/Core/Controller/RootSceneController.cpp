@@ -47,6 +47,9 @@ void RootSceneController::SetupDisplay() {
     Engine::Debug::SetEnabled(LoomLib::Service::BuildStatusService::IsForMovieBuild());
     auto [width, height] = ScaledResolution(Engine::Screen::Width(), Engine::Screen::Height());
     Engine::Screen::SetResolution(width, height, true);
+    // The same screen with fewer pixels: what is sized in device units (the test ads) keeps its
+    // share of the screen.
+    Engine::Screen::SetDpi(Engine::Screen::Dpi() * ResolutionFactor);
 }
 
 void RootSceneController::FetchRemoteSettings() {

@@ -32,6 +32,9 @@ bool DrawLineModel::DetectHitPoint(Engine::Vector3 touchPoint, Engine::Vector3& 
     if (!Engine::Physics::Raycast(ray, hit, _distance, static_cast<std::uint32_t>(_layerMask))) return false;
     hitPoint = hit.point;
     if (hit.collider && hit.collider->GetSceneObject()) tag = hit.collider->GetSceneObject()->Tag();
+    // Ink stops where the finger passes over scenery, the Boy or a trap: a line drawn through them
+    // would be wedged in place rather than rest on them.
+    isObstacle = HitTestAnything2D(hitPoint);
     return true;
 }
 

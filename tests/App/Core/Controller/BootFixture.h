@@ -54,6 +54,7 @@ protected:
         Engine::Application::SetInternetReachability(
             Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight);
+        Engine::Screen::SetDpi(Engine::Screen::DefaultDpi);
         ResetManagers();
         UseServer(RefusingBaseUrl());
     }
@@ -65,6 +66,7 @@ protected:
         Engine::Application::SetInternetReachability(
             Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight);
+        Engine::Screen::SetDpi(Engine::Screen::DefaultDpi);
         Engine::Application::SetTargetFrameRate(60);
         AdsFixture::TearDown();
     }

@@ -171,6 +171,17 @@ TEST_F(GameFlow, TheBootRevealsTheFirstStagesTitleOnceTheSplashIsGone) {
     EXPECT_FALSE(UserDataHelper::IsFirstPlay(1));
 }
 
+TEST_F(GameFlow, AStageThatCannotBeBuiltIsPassedOver) {
+    Replace("stage.json", R"({"StageList": [
+        {"GameType": "InGame", "StageFrameNo": 9999, "PlayerType": 0, "LocationType": 0},
+        {"GameType": "InGame", "StageFrameNo": 2, "PlayerType": 0, "LocationType": 0}]})");
+    Engine::SceneManager::LoadSceneAsync("Root");
+    ASSERT_TRUE(RunUntilShown());
+    EXPECT_EQ(PlayingDataManager::I().StageNo(), 2);
+    EXPECT_EQ(located, 2);
+    EXPECT_EQ(UserDataHelper::GetLastClearStageNo(), 0);
+}
+
 TEST_F(GameFlow, OnlyTheFirstStageDismissesTheSplash) {
     BootAt(1);
     // A splash that turns up later is left for whoever showed it.
@@ -227,6 +238,23 @@ TEST_F(GameFlow, TheSkipButtonReplacesTheBannerAfterEnoughRetries) {
     }
 }
 
+TEST_F(GameFlow, TheRetryButtonDuringPlayRestartsTheStage) {
+    BootAt(4);
+    Tap();
+    ASSERT_TRUE(RunUntilStatus(Status::Playing));
+    Engine::UI::Button* retry = nullptr;
+    for (auto* button : Engine::ObjectQuery::FindObjectsOfType<Engine::UI::Button>())
+        if (button->GetSceneObject()->Name() == "RetryButton" &&
+            button->GetSceneObject()->ActiveInHierarchy())
+            retry = button;
+    ASSERT_NE(retry, nullptr);
+    retry->Click();
+    EXPECT_EQ(_statuses.back(), Status::Retry);
+    ASSERT_TRUE(RunUntil([this] { return located == 2 && Game()->IsStageShown(); }, 10.0));
+    EXPECT_EQ(PlayingDataManager::I().StageNo(), 4);
+    EXPECT_EQ(PlayingDataManager::I().RetryCount(), 1);
+}
+
 TEST_F(GameFlow, ATouchOnAButtonKeepsTheSkipButton) {
     BootAt(2);
     for (int i = 0; i < 3; ++i) {
@@ -250,20 +278,22 @@ TEST_F(GameFlow, ATouchOnAButtonKeepsTheSkipButton) {
 // The pacing asks for an interstitial after stages 2, 4, 6 …: the stage just finished counts, and
 // a stage whose rewarded ad paid is followed by none.
 TEST_F(GameFlow, InterstitialsFollowTheFinishedStageUnlessARewardPaid) {
+    enum class Way { Played, SkippedWithAd, RouletteWithAd };
     struct Case {
         const char* name;
         int stage;
-        bool skipWithAd;
+        Way way;
         bool expectInterstitial;
     } const cases[] = {
-        {"after stage 2", 2, false, true},
-        {"after stage 3", 3, false, false},
-        {"after stage 2 skipped with a rewarded ad", 2, true, false},
+        {"after stage 2", 2, Way::Played, true},
+        {"after stage 3", 3, Way::Played, false},
+        {"after stage 2 skipped with a rewarded ad", 2, Way::SkippedWithAd, false},
+        {"after stage 2 and the roulette's rewarded ad", 2, Way::RouletteWithAd, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BootAt(c.stage);
-        if (c.skipWithAd) {
+        if (c.way == Way::SkippedWithAd) {
             // Retries until the skip button is offered, then the paid skip clears the stage.
             for (int i = 0; i < 3; ++i) {
                 const int before = located;
@@ -281,10 +311,25 @@ TEST_F(GameFlow, InterstitialsFollowTheFinishedStageUnlessARewardPaid) {
             ASSERT_TRUE(RunUntilStatus(Status::Clear));
             EXPECT_TRUE(Game()->IsWatchReward());
             EXPECT_FALSE(Out()->BtnSkip()->GetSceneObject()->ActiveSelf());
+            PressNextOnTheClearScreen();
+        } else if (c.way == Way::RouletteWithAd) {
+            ClearStage();
+            auto* clear = Out()->ClearController();
+            ASSERT_TRUE(RunUntil([clear] { return clear->GetSceneObject()->ActiveSelf(); }));
+            Wait(1.2);
+            ASSERT_TRUE(LoomLib::AdManager::I().CanShowRewarded());
+            clear->OnClickStopRoulette();
+            ASSERT_TRUE(RunUntil([] { return AdService::IsVisible(AdService::Format::Rewarded); }));
+            ASSERT_TRUE(RunUntil([] { return AdService::FullscreenSecondsLeft() <= 0.0f; }));
+            Engine::Runtime::RunFrame();
+            ASSERT_TRUE(AdService::PressClose());
+            ASSERT_TRUE(RunUntil([this] { return Game()->IsWatchReward(); }));
+            // The clear's 10 and the multiplied reward.
+            EXPECT_GT(UserDataHelper::GetHasCoin(), 10);
         } else {
             ClearStage();
+            PressNextOnTheClearScreen();
         }
-        PressNextOnTheClearScreen();
         const int before = located;
         ASSERT_TRUE(RunUntil(
             [&] {

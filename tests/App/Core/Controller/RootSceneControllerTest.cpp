@@ -67,6 +67,7 @@ TEST_F(RootBoot, AFreshInstallIsRecordedAndStartsAtStageOne) {
     EXPECT_EQ(PlayingDataManager::I().StageNo(), 1);
     EXPECT_EQ(Engine::Screen::Width(), 900);
     EXPECT_EQ(Engine::Screen::Height(), 1948);
+    EXPECT_FLOAT_EQ(Engine::Screen::Dpi(), Engine::Screen::DefaultDpi * 0.8f);
     EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
     bool sentVersion = false;
     for (const auto& line : JsonLines())

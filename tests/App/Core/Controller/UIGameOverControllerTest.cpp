@@ -1,10 +1,10 @@
 #include "App/Core/Controller/UIGameOverController.h"
 
-#include "Engine/Device/Application.h"
 #include "Engine/Content/Resources.h"
+#include "Engine/Content/Template.h"
+#include "Engine/Device/Application.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/SceneObject.h"
-#include "Engine/Content/Template.h"
 #include "Engine/UI/Image.h"
 #include "Support/EngineFixture.h"
 

@@ -50,6 +50,22 @@ TEST_F(DrawLineModelTest, AHitGivesThePointAndTagAndAMissClearsTheOutputs) {
     EXPECT_EQ(tag, "");
     EXPECT_FALSE(isObstacle);
 
+    // Over a 2D body the hit is an obstacle, unless its tag is ignored.
+    auto* rock = Engine::SceneObject::Create("Rock");
+    rock->SetTag("Ground");
+    rock->GetTransform()->SetPosition(Vector3(0.5f, 0.5f, 0));
+    rock->AddComponent<Engine::BoxCollider2D>()->SetSize({0.4f, 0.4f});
+    for (auto [ignored, expected] : {std::pair{std::vector<std::string>{}, true}, {{"Ground"}, false}}) {
+        DrawLineModel withRock(_camera, 30, 1 << 3, ignored);
+        isObstacle = !expected;
+        ASSERT_TRUE(withRock.DetectHitPoint(_camera->WorldToScreenPoint(Vector3(0.5f, 0.5f, 2)), hit, tag,
+                                            isObstacle));
+        EXPECT_EQ(isObstacle, expected);
+        ASSERT_TRUE(withRock.DetectHitPoint(_camera->WorldToScreenPoint(Vector3(-0.5f, 0.5f, 2)), hit, tag,
+                                            isObstacle));
+        EXPECT_FALSE(isObstacle) << "beside it";
+    }
+
     DrawLineModel otherLayers(_camera, 30, ~(1 << 3), {});
     EXPECT_FALSE(
         otherLayers.DetectHitPoint(_camera->WorldToScreenPoint(Vector3(0, 0, 2)), hit, tag, isObstacle));
