@@ -12,6 +12,17 @@
 
 namespace Engine {
 
+namespace {
+std::uint64_t& Changes() {
+    static std::uint64_t count = 0;
+    return count;
+}
+} // namespace
+
+std::uint64_t PhysicsMaterial2D::Revision() {
+    return Changes();
+}
+
 PhysicsMaterial2D::PhysicsMaterial2D(float friction, float bounciness) {
     SetFriction(friction);
     SetBounciness(bounciness);
@@ -20,11 +31,13 @@ PhysicsMaterial2D::PhysicsMaterial2D(float friction, float bounciness) {
 void PhysicsMaterial2D::SetFriction(float friction) {
     _friction = std::isfinite(friction) ? std::max(friction, 0.0f) : 0.0f;
     ++_version;
+    ++Changes();
 }
 
 void PhysicsMaterial2D::SetBounciness(float bounciness) {
     _bounciness = std::isfinite(bounciness) ? std::clamp(bounciness, 0.0f, 1.0f) : 0.0f;
     ++_version;
+    ++Changes();
 }
 
 std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::Parse(std::string_view text, const std::string& file) {

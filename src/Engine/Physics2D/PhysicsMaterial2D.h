@@ -23,6 +23,8 @@ public:
 
     // Bumped on every change, so colliders can tell their shapes carry old values.
     std::uint64_t Version() const { return _version; }
+    // Counts the changes of every material.
+    static std::uint64_t Revision();
 
     // Reads the JSON form; bad content logs a line naming `file` and gives nullptr.
     static std::shared_ptr<PhysicsMaterial2D> Parse(std::string_view text, const std::string& file);

@@ -14,14 +14,29 @@ std::uint64_t& Reparentings() {
     static std::uint64_t count = 0;
     return count;
 }
+
+std::uint64_t& PoseChanges() {
+    static std::uint64_t count = 0;
+    return count;
+}
 } // namespace
 
 std::uint64_t Detail::ParentingRevision() {
     return Reparentings();
 }
 
+std::uint64_t Detail::PoseRevision() {
+    return PoseChanges();
+}
+
+void Transform::SetHasChanged(bool v) {
+    _hasChanged = v;
+    if (v) ++PoseChanges();
+}
+
 void Transform::MarkChanged() {
     _hasChanged = true;
+    ++PoseChanges();
     SceneObject* object = GetSceneObject();
     if (!object) return;
     for (auto& child : object->Children())

@@ -62,7 +62,7 @@ public:
 
     // Set whenever the pose of this transform or an ancestor changes; cleared by whoever reads it.
     bool HasChanged() const { return _hasChanged; }
-    void SetHasChanged(bool v) { _hasChanged = v; }
+    void SetHasChanged(bool v);
 
     void Fields(FieldVisitor& visitor) override;
 

@@ -68,6 +68,18 @@ TEST_F(Physics2DTest, QueriesSeeChangesMadeSinceTheLastStep) {
     EXPECT_FALSE(Physics2D::Raycast({0, 10}, {0, -1})) << "a body that is not simulated is not there";
 }
 
+// Queries come in bursts between steps (an attacker casting rays each update); every one of them sees
+// what moved just before it, also when the one before it found nothing had.
+TEST_F(Physics2DTest, EachQueryOfABurstSeesWhatMovedBeforeIt) {
+    auto* box = near->GetComponent<BoxCollider2D>();
+    for (float y : {0.0f, 10.0f, 10.0f, -4.0f}) {
+        near->GetTransform()->SetPosition({3, y});
+        EXPECT_EQ(Physics2D::OverlapPoint({3, y}), box) << y;
+        EXPECT_EQ(Physics2D::Raycast({0, y}, {1, 0}).collider, box) << y;
+    }
+    EXPECT_EQ(Physics2D::OverlapPoint({3, 10}), nullptr);
+}
+
 TEST_F(Physics2DTest, ThreeDimensionalRaysMeetCollidersInTheirPlane) {
     far->GetTransform()->SetPosition({6, 0, 5});
     RaycastHit2D hit = Physics2D::GetRayIntersection(Ray({6.2f, 0.1f, -10}, {0, 0, 1}));

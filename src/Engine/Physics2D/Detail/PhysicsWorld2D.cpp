@@ -3,9 +3,11 @@
 #include "Engine/Core/Ref.h"
 #include "Engine/Physics2D/Collider2D.h"
 #include "Engine/Physics2D/Collision2D.h"
+#include "Engine/Physics2D/PhysicsMaterial2D.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
+#include "Engine/Scene/Detail/ParentingRevision.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
 
@@ -318,6 +320,9 @@ struct WorldState {
     std::vector<ContactEvent> events;
     bool stepping = false;
     bool delivering = false;
+    // What the last sync had seen: nothing needs syncing while these stand (a burst of ray casts).
+    std::uint64_t syncedPoses = ~std::uint64_t{0};
+    std::uint64_t syncedMaterials = ~std::uint64_t{0};
     // Made only when a recording starts: a run that never records pays one null test a step.
     std::unique_ptr<Recorder> recorder;
 };
@@ -573,6 +578,12 @@ bool PhysicsWorld2D::IsStepping() {
 void PhysicsWorld2D::Sync() {
     auto& s = S();
     if (s.stepping) return;
+    // No transform moved, no material changed and nothing waits to be rebuilt or weighed since the
+    // last sync: every pass below would find nothing to do. Queries call this once each.
+    if (s.dirty.empty() && s.syncedPoses == Detail::PoseRevision() &&
+        s.syncedMaterials == PhysicsMaterial2D::Revision() &&
+        std::none_of(s.bodies.begin(), s.bodies.end(), [](const Rigidbody2D* b) { return b->_massDirty; }))
+        return;
     // Rebuilding never adds to the list, but a collider may sit in it only once.
     for (size_t i = 0; i < s.dirty.size(); ++i) {
         Collider2D* c = s.dirty[i];
@@ -591,6 +602,8 @@ void PhysicsWorld2D::Sync() {
         c->GetTransform()->SetHasChanged(false);
     for (Rigidbody2D* b : s.bodies)
         if (b->_massDirty) b->ApplyMass();
+    s.syncedPoses = Detail::PoseRevision();
+    s.syncedMaterials = PhysicsMaterial2D::Revision();
 }
 
 void PhysicsWorld2D::Step(float step) {
