@@ -2,6 +2,8 @@
 // game overs, retries, a rewarded skip, interstitials and a review prompt, checked stage by stage
 // against the game's rules, and the same run twice giving the same report.
 
+#include "Support/GameBinary.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -19,45 +21,11 @@
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "inkguard-campaign-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    std::string operator/(const std::string& name) const { return (_path / name).string(); }
-
-private:
-    std::filesystem::path _path;
-};
-
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-    nlohmann::json report;
-};
+using Outcome = Tests::GamePlay;
+using Tests::TempDir;
 
 Outcome Play(const std::string& args) {
-    std::string command = std::string(INKGUARD_BINARY) + " --headless --report json " + args + " 2>&1";
-    Outcome run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.output.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::string last;
-    std::istringstream lines(run.output);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) last = line;
-    run.report = nlohmann::json::parse(last, nullptr, false);
-    return run;
+    return Tests::RunBinary("--headless --report json " + args);
 }
 
 // The game's default pacing: an interstitial after stage 2 and every second stage from there.
@@ -71,7 +39,7 @@ bool AsksForReview(int stage) {
 }
 
 TEST(PlayCampaign, ThirtyStagesFromAFreshInstallFollowTheGamesRulesAndRepeatExactly) {
-    TempDir data;
+    TempDir data("inkguard-campaign");
     // Nothing listens on port 1: both downloads fail at once, so the game plays the shipped stage
     // list with the default tuning, the same way every time.
     auto run = [&](const std::string& name) {

@@ -1,5 +1,7 @@
 // Play scripts run by the real program headless: what a tester, CI or a crash hunter sees.
 
+#include "Support/GameBinary.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -16,11 +18,7 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-    nlohmann::json report;
-};
+using Outcome = Tests::GamePlay;
 
 class PlayRun : public ::testing::Test {
 protected:
@@ -43,23 +41,8 @@ protected:
     // A fresh data directory per run unless one is named.
     Outcome Play(const std::string& script, const std::string& args, const std::string& dataDir = "") {
         std::string data = dataDir.empty() ? (_dir / ("data" + std::to_string(++_runs))).string() : dataDir;
-        std::string command = std::string(INKGUARD_BINARY) + " --headless --report json --play " + script +
-                              " --data-dir " + data + " " + args + " 2>&1";
-        Outcome run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 4096> buffer;
-        size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            run.output.append(buffer.data(), n);
-        int status = ::pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::string last;
-        std::istringstream lines(run.output);
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty()) last = line;
-        run.report = nlohmann::json::parse(last, nullptr, false);
-        return run;
+        return Tests::RunBinary("--headless --report json --play " + script + " --data-dir " + data + " " +
+                                args);
     }
 
     std::filesystem::path _dir;

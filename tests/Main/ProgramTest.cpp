@@ -1,5 +1,7 @@
 #include <stb/stb_image.h>
 
+#include "Support/GameBinary.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -15,23 +17,10 @@
 #include <vector>
 
 namespace {
-struct ProgramRun {
-    int exitCode;
-    std::string output;
-};
+using ProgramRun = Tests::GamePlay;
 
 ProgramRun Inkguard(const std::string& args, const std::string& environment = "") {
-    std::string command = environment + std::string(INKGUARD_BINARY) + " " + args + " 2>&1";
-    ProgramRun run{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.output.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return Tests::RunBinary(args, environment);
 }
 } // namespace
 
@@ -44,23 +33,7 @@ TEST(Program, RunsTheCoreDemoHeadless) {
         EXPECT_NE(run.output.find(line), std::string::npos) << "missing: " << line << "\n" << run.output;
 }
 
-// A private directory that goes away with the test.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "inkguard-program-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-    std::string operator/(const std::string& name) const { return (_path / name).string(); }
-
-private:
-    std::filesystem::path _path;
-};
+using Tests::TempDir;
 
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;

@@ -1,15 +1,18 @@
 #pragma once
 
-// Runs the real game binary headless on one stage and reads its JSON report.
+// Runs the real game binary and reads what it printed; its JSON report is the last line.
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace Tests {
@@ -20,9 +23,30 @@ struct GamePlay {
     nlohmann::json report;
 };
 
-inline GamePlay PlayStageInBinary(int stageNo, const std::string& extra) {
-    std::string command = std::string(INKGUARD_BINARY) + " --headless --scene InGame --stage " +
-                          std::to_string(stageNo) + " --report json " + extra + " 2>&1";
+// A private directory that goes away with its owner.
+class TempDir {
+public:
+    explicit TempDir(const std::string& prefix = "inkguard-test") {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    bool Made() const { return !_path.empty(); }
+    const std::filesystem::path& Path() const { return _path; }
+    std::string operator/(const std::string& name) const { return (_path / name).string(); }
+
+private:
+    std::filesystem::path _path;
+};
+
+// `environment` goes before the binary on the shell line (e.g. "SDL_VIDEODRIVER=x ").
+inline GamePlay RunBinary(const std::string& args, const std::string& environment = "") {
+    std::string command = environment + std::string(INKGUARD_BINARY) + " " + args + " 2>&1";
     GamePlay play;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return play;
@@ -32,13 +56,18 @@ inline GamePlay PlayStageInBinary(int stageNo, const std::string& extra) {
         play.output.append(buffer.data(), n);
     int status = ::pclose(pipe);
     play.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    // The report is the last line; log lines may come before it.
+    // Log lines may come before the report.
     std::string last;
     std::istringstream lines(play.output);
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) last = line;
     play.report = nlohmann::json::parse(last, nullptr, false);
     return play;
+}
+
+inline GamePlay PlayStageInBinary(int stageNo, const std::string& extra) {
+    return RunBinary("--headless --scene InGame --stage " + std::to_string(stageNo) + " --report json " +
+                     extra);
 }
 
 // "x,y x,y ..." along a straight piece, a point about every 15 design px.
