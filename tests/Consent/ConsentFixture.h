@@ -72,16 +72,6 @@ protected:
                          dialog + R"(", "_NextSceneName": "Next"}]}]})");
     }
 
-    // Runs frames until `done` holds or `seconds` of real time have passed; true when it held.
-    static bool RunUntil(const std::function<bool()>& done, double seconds = 3.0) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= end) return false;
-            Engine::Runtime::RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
 
     static bool NextSceneLoaded() { return Engine::SceneManager::GetActiveScene().Name() == "Next"; }
 

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace Tests {
 
@@ -46,6 +49,16 @@ protected:
         std::ofstream(file) << text;
     }
     const std::filesystem::path& ContentDir() const { return _content; }
+    // Runs frames until `done` holds or `seconds` of real time have passed; true when it held.
+    static bool RunUntil(const std::function<bool()>& done, double seconds = 3.0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            Engine::Runtime::RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
 
 private:
     std::filesystem::path _content;

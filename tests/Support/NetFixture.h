@@ -46,16 +46,6 @@ protected:
         EngineFixture::TearDown();
     }
 
-    // Runs frames until `done` holds or `seconds` of real time have passed; true when it held.
-    bool RunUntil(const std::function<bool()>& done, double seconds = 3.0) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= end) return false;
-            Engine::Runtime::RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
     // Runs frames for `seconds` of real time.
     void RunFor(double seconds) {
         RunUntil([] { return false; }, seconds);

@@ -95,17 +95,7 @@ protected:
 
     // A loopback port with nothing listening: every download fails at once.
     static std::string RefusingBaseUrl() {
-        static const int port = [] {
-            int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-            socklen_t length = sizeof address;
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-            ::close(fd);
-            return static_cast<int>(ntohs(address.sin_port));
-        }();
+        static const int port = RefusedPort();
         return "http://127.0.0.1:" + std::to_string(port) + "/";
     }
 
