@@ -5,6 +5,7 @@
 #include "Consent/AndroidUrlParameterHandler.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/Random.h"
 #include "Engine/Device/Application.h"
 #include "Engine/Device/Screen.h"
 #include "Engine/Platform/Display.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr const char* kLaunchScene = "Launcher";
 // A stage asked for without its scene is played in the usual stage scene.
 constexpr const char* kStageScene = "InGame";
+constexpr std::uint32_t kHeadlessSeed = 1;
 } // namespace
 
 bool Program::Configure() {
@@ -62,6 +64,8 @@ bool Program::Configure() {
     // The game logs only in development builds; engine faults are written regardless.
     Engine::Debug::SetEnabled(Engine::Application::IsDevelopmentBuild());
     Engine::Runtime::SetClockMode(_cl.headless ? Engine::ClockMode::Simulated : Engine::ClockMode::Wall);
+    // A headless run repeats exactly, its looks too (blinks, particles): the dice start alike.
+    if (_cl.headless) Engine::Random::InitState(kHeadlessSeed);
     // A headless run has nobody to read a browser page: links are only logged.
     Engine::Application::SetUrlOpenerEnabled(!_cl.headless);
     Consent::AndroidUrlParameterHandler::SetOpenUrl(_cl.deeplink);
