@@ -40,6 +40,9 @@ CAMPAIGN = [
     lambda n: F.storm(n, MOUNTAIN, "Avalanche", bank=-2.1, hang_y=-0.1, bomb_y=3.6),
     lambda n: F.snack(n, ORANGE, "Tall tree", tree_x=3.1, apple_y=2.4, boy_x=-2.3),
     lambda n: F.snack(n, SKY, "Mug shot", mirror=True, tree_x=3.25, boy_x=-1.9, apple_y=1.6),
+    # Shapes: a closed box, a ramp with a fence.
+    lambda n: F.box(n, SKY, "Beehive box"),
+    lambda n: F.fence(n, ORANGE, "Fenced ramp"),
     lambda n: F.snack(n, ORANGE, "Long ramp", mirror=True, boy_x=-2.8, apple_y=2.2),
     lambda n: F.snack(n, SKY, "High branch", tree_x=3.3, apple_y=2.8, boy_x=-2.1),
     lambda n: F.snack(n, BLUE, "Picnic", boy_x=-2.2, apple_y=1.5),

@@ -217,3 +217,53 @@ def storm(no, loc, title, left=-1.6, right=1.7, bank=-1.8, bx=0.0, hang_y=0.2, b
     return result(no, loc, kids, stroke, title, what + " above, a pit below: one bracket of a line roofs and catches him.",
                   [threat, above] if kind == "water" else [threat],
                   ["Idle", "Drown", above_face] if kind == "water" else ["Idle", "Damage"], True)
+
+
+# ---- box: bees from both sides, a bomb above, a pond below; only a closed box saves him ----
+
+def box(no, loc, title, left=-1.6, right=1.7, bank=-1.8, bx=0.0, hang_y=0.2, bomb_y=4.4, hive_y=-0.9, bees=8,
+        mirror=False, color="#C59BFF"):
+    from attackers import swarm
+
+    m = Mirror(mirror)
+    wl, wr = 3.75 + left, 3.75 - right
+    kids = [P.ledge("BankL", m.x(left - wl / 2), bank, wl, bank - GROUND, style="grass"),
+            P.ledge("BankR", m.x(right + wr / 2), bank, wr, bank - GROUND, style="grass"),
+            P.water("Pond", *sorted((m.x(left), m.x(right))), GROUND, bank - 0.5)]
+    kids += hang(m, bx, hang_y, color)
+    kids.append(nested("Traps/Bomb", "Bomb", pos=m.pt(bx, bomb_y)))
+    # The hives sit outside the box's walls, one each side, so a wall on one side alone lets bees in.
+    kids += swarm("HiveL", m.x(-3.2), hive_y, bees, -1, 7, speed=4.0)
+    kids += swarm("HiveR", m.x(3.2), hive_y, bees, 1, 8, speed=4.0)
+    roof = hang_y + 1.25
+    x0, x1, floor = left - 0.55, right + 0.55, bank + 0.3
+    stroke = wstroke(m, (x0, roof), (x0, floor), (x1, floor), (x1, roof), (x0 + 0.35, roof))
+    return result(no, loc, kids, stroke, title, "Bees from both sides, a bomb above, a pond below: shut him in a box.",
+                  ["Water (Trap)"], ["Idle", "Drown"], True)
+
+
+# ---- fence: a ramp rolls the apple to him, and a fence at its top stops the spiked ball ----
+
+def fence(no, loc, title, tree_x=2.5, apple_y=2.6, boy_x=-2.4, perch=0.35, fence_h=1.9, slide=(-0.6, -1.9),
+          mirror=False):
+    """The ramp is drawn lying on the mug, so it stays where it is drawn; the ball leaves the ice low
+    enough to hit the fence, and lands on the ramp when there is none."""
+    m = Mirror(mirror)
+    feet = GROUND + perch
+    # The apple hangs well left of the fence, which slides a little down the mug as the ramp settles.
+    ax = tree_x - 1.7
+    top = (tree_x - 0.1, GROUND + 1.5)
+    kids = [P.tree("Tree", m.x(tree_x), GROUND, h=5.8, canopy=1.0, branch=-1.75 * m.s),
+            nested("Props/Cup", "Cup", pos=m.pt(ax + 0.05, GROUND)),
+            P.ledge("Perch", m.x(boy_x + 0.3), feet, 1.9, perch, style="stone"),
+            # The fence's foot rests on a post, so a ball striking it cannot tip the ramp off the perch.
+            P.pillar("Post", m.x(top[0]), top[1] - 0.3, GROUND, w=0.6)]
+    s0, s1 = (3.8, slide[0]), (top[0] + 0.55, slide[1])
+    kids.append(P.ice_slope("Slide", *m.pt(*s0), *m.pt(*s1), h=0.3) if not mirror else
+                P.ice_slope("Slide", *m.pt(*s1), *m.pt(*s0), h=0.3))
+    kids.append(nested("Traps/SpikeBall", "SpikeBall", pos=m.pt(*resting_on(s0, s1, s0[0] - 0.45, 0.46))))
+    kids += [nested("Items/Apple", "Apple", pos=m.pt(ax, apple_y)), start(m.x(boy_x), feet)]
+    stroke = wstroke(m, (top[0], top[1] + fence_h), top, (boy_x + 0.7, feet + 0.3))
+    return result(no, loc, kids, stroke, title,
+                  "A spiked ball rolls off the ice: one line must fence it off and ramp the apple to him.",
+                  [], ["HungryIdle"], False)
