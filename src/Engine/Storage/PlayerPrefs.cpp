@@ -151,6 +151,31 @@ public:
         return false;
     }
 
+    // All of `values` reach the file in one transaction, or all stay in memory for Save() to retry.
+    bool WriteInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+        EnsureOpen();
+        bool stored = false;
+        if (CanWrite() && !_clearPending &&
+            sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            stored = true;
+            for (const auto& [key, value] : values)
+                if (!Persist(key, Value(value))) {
+                    stored = false;
+                    break;
+                }
+            stored = stored && sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (!stored) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        for (const auto& [key, value] : values) {
+            if (stored) {
+                if (auto it = _memory.find(key); it != _memory.end()) _memory.erase(it);
+            } else {
+                _memory.insert_or_assign(std::string(key), Value(value));
+            }
+        }
+        return stored;
+    }
+
     bool DeleteAll() {
         EnsureOpen();
         _memory.clear();
@@ -403,6 +428,9 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
 }
 bool PlayerPrefs::SetInt(std::string_view key, int value) {
     return TheStore().Write(key, Value(value));
+}
+bool PlayerPrefs::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    return TheStore().WriteInts(values);
 }
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return Get<float>(key, defaultValue);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Engine {
 
@@ -22,6 +24,8 @@ public:
 
     static int GetInt(std::string_view key, int defaultValue = 0);
     static bool SetInt(std::string_view key, int value);
+    // Several ints in one transaction: they reach the file together or not at all.
+    static bool SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static bool SetFloat(std::string_view key, float value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");

@@ -343,6 +343,25 @@ private:
 
 } // namespace
 
+TEST_F(PlayerPrefsTest, IntsSetTogetherReachTheFileTogether) {
+    EXPECT_TRUE(PlayerPrefs::SetInts({{"stage", 7}, {"coins", 70}}));
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("stage"), 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 70);
+    {
+        LockHolder holder(_path, "BEGIN EXCLUSIVE; INSERT OR REPLACE INTO prefs VALUES ('other', 'int', 1)");
+        ASSERT_TRUE(holder.Holding());
+        EXPECT_FALSE(PlayerPrefs::SetInts({{"stage", 8}, {"coins", 80}}));
+        EXPECT_EQ(PlayerPrefs::GetInt("stage"), 8);
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 80);
+        holder.Release();
+    }
+    EXPECT_TRUE(PlayerPrefs::Save());
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("stage"), 8);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 80);
+}
+
 TEST_F(PlayerPrefsTest, ReadOnlyStoreIsReadAndLeftAlone) {
     PlayerPrefs::SetInt("coins", 120);
     PlayerPrefs::SetString("name", "boy");

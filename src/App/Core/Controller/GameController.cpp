@@ -245,9 +245,9 @@ void GameController::PlayStart() {
 
 void GameController::Clear(bool) {
     const int n = StageNo();
-    UserDataHelper::StageClear(n);
+    // The clear and its coins are stored together, before the analytics' own writes.
+    UserDataHelper::StageClearWithCoin(n, Define::ClearCoin);
     LoomLib::AnalyticsManager::I().ClearGame(n);
-    UserDataHelper::AddHasCoin(Define::ClearCoin);
     StartShowResult(Const::ResultData{true, Define::ClearCoin});
 }
 

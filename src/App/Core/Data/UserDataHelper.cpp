@@ -85,6 +85,16 @@ void UserDataHelper::AddHasCoin(int add) {
     WriteInt(PlayerPrefKeys::HasCoin, GetHasCoin() + add);
 }
 
+void UserDataHelper::StageClearWithCoin(int stageNo, int coin) {
+    const int coins = GetHasCoin() + coin;
+    if (stageNo > GetLastClearStageNo())
+        PlayerPrefs::SetInts(
+            {{PlayerPrefKeys::LatestClearStageNo, stageNo}, {PlayerPrefKeys::HasCoin, coins}});
+    else
+        PlayerPrefs::SetInt(PlayerPrefKeys::HasCoin, coins);
+    PlayerPrefs::Save();
+}
+
 void UserDataHelper::UseHasCoin(int add) {
     WriteInt(PlayerPrefKeys::HasCoin, GetHasCoin() - add);
 }

@@ -36,6 +36,9 @@ public:
 
     static int GetHasCoin();
     static void AddHasCoin(int add);
+    // A clear and its coins in one write: a crash between two writes would keep the clear and lose
+    // the coins.
+    static void StageClearWithCoin(int stageNo, int coin);
     // No lower bound: the caller checks the balance.
     static void UseHasCoin(int add);
 
