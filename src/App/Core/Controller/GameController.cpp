@@ -93,6 +93,8 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
+    // Started without the boot scene, no stage has been chosen yet.
+    if (StageNo() < 1) PlayingDataManager::I().SetStage(1);
     LoomLib::SoundManager::I().PlayBgm();
     _stageDataList.StageList = Manager::RequestStageDataManager::I().GetDataList();
     SetStage();
