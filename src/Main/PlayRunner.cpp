@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -59,11 +60,14 @@ std::string Point(Engine::Vector2 p) {
     return text;
 }
 
-// Scripts are written for the 750 x 1334 design; the boot may have lowered the resolution, so a
-// point is taken to the same place of the screen as it is now.
+// Scripts are written for the 750 x 1334 design. The screen may be another size (the boot lowers
+// the resolution, a window may be of any shape), and the game fits the design into it whole and
+// centred, so a point is scaled alike on both axes about the middle.
 Engine::Vector2 ToScreen(Engine::Vector2 design) {
-    return {design.x * static_cast<float>(Engine::Screen::Width()) / 750.0f,
-            design.y * static_cast<float>(Engine::Screen::Height()) / 1334.0f};
+    const float width = static_cast<float>(Engine::Screen::Width());
+    const float height = static_cast<float>(Engine::Screen::Height());
+    const float scale = std::min(width / 750.0f, height / 1334.0f);
+    return {width * 0.5f + (design.x - 375.0f) * scale, height * 0.5f + (design.y - 667.0f) * scale};
 }
 
 void Pointer(ScriptedPointerEvent::Kind kind, Engine::Vector2 at) {

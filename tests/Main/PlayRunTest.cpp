@@ -149,6 +149,15 @@ TEST_F(PlayRun, TheGameScriptPlaysOnFromTheStoredProgress) {
     }
 }
 
+// Strokes are written for the design; a window of another shape gets them where the design lies.
+TEST_F(PlayRun, ReferenceStrokesClearInANarrowerWindowToo) {
+    Outcome run =
+        Play(INKGUARD_CONTENT_DIR "/Play/Game.json", "--base-url http://127.0.0.1:1/ --size 600x1334");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(run.report["stages"][i]["result"], "Clear") << run.output;
+}
+
 // A rewarded ad closed before it pays earns nothing: the skip button stays for another try.
 TEST_F(PlayRun, ARewardedAdClosedEarlyPaysNothing) {
     std::string lose =
