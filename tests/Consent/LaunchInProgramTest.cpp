@@ -1,3 +1,4 @@
+#include "Support/GameBinary.h"
 #include "Support/LoopbackServer.h"
 
 #include <gmock/gmock.h>
@@ -21,19 +22,13 @@ namespace fs = std::filesystem;
 class LaunchInProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "inkguard-launch-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _root = pattern;
+        ASSERT_TRUE(_tmp.Made());
         fs::create_directories(_root / "content" / "Consent");
         for (const auto& entry : fs::directory_iterator(INKGUARD_CONTENT_DIR))
             if (entry.path().filename() != "Consent")
                 fs::create_directory_symlink(entry.path(), _root / "content" / entry.path().filename());
         fs::create_symlink(fs::path(INKGUARD_CONTENT_DIR) / "Consent" / "ConsentDialog.json",
                            _root / "content" / "Consent" / "ConsentDialog.json");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(_root, ec);
     }
     void PointEndpointAt(int port) {
         std::ofstream(_root / "content" / "Consent" / "DeveloperInfo.json")
@@ -42,22 +37,16 @@ protected:
     }
     // The game without --scene, headless with its log; everything it printed.
     std::string Run(const std::string& extra, int& exitCode) {
-        const std::string command =
-            std::string(INKGUARD_BINARY) + " --headless --dev --seconds 3 --content-dir " +
-            (_root / "content").string() + " --data-dir " + (_root / "data").string() +
-            " --base-url http://127.0.0.1:" + std::to_string(Tests::RefusedPort()) + "/ " + extra + " 2>&1";
-        std::string output;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return output;
-        std::array<char, 4096> buffer;
-        for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-            output.append(buffer.data(), n);
-        const int status = ::pclose(pipe);
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return output;
+        Tests::GamePlay run =
+            Tests::RunBinary("--headless --dev --seconds 3 --content-dir " + (_root / "content").string() +
+                             " --data-dir " + (_root / "data").string() + " --base-url http://127.0.0.1:" +
+                             std::to_string(Tests::RefusedPort()) + "/ " + extra);
+        exitCode = run.exitCode;
+        return run.output;
     }
 
-    fs::path _root;
+    Tests::TempDir _tmp{"inkguard-launch"};
+    const fs::path& _root = _tmp.Path();
 };
 
 // The launcher's lines of `output` (up to the next scene) that match one of `wanted`, in the order printed.

@@ -22,15 +22,7 @@ using Outcome = Tests::GamePlay;
 
 class PlayRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "inkguard-play-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(_dir, ec);
-    }
+    void SetUp() override { ASSERT_TRUE(_tmp.Made()); }
 
     std::string Script(const std::string& name, const std::string& text) {
         std::string path = (_dir / name).string();
@@ -45,7 +37,8 @@ protected:
                                 args);
     }
 
-    std::filesystem::path _dir;
+    Tests::TempDir _tmp{"inkguard-play"};
+    const std::filesystem::path& _dir = _tmp.Path();
     int _runs = 0;
 };
 
