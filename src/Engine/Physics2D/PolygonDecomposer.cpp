@@ -332,13 +332,13 @@ Paths NetOverlaps(const Paths& paths) {
 
 // Strictly simple output from Clipper costs time quadratic in the ring size, so rings are taken as
 // they come (they may touch themselves at a vertex) and split at those points here.
-bool Fill(const Paths& subject, const Path* clip, Paths& result) {
+bool Fill(const Paths& subject, const Paths* clip, Paths& result) {
     for (const Path& path : subject)
         tWork += path.size();
     ClipperLib::Clipper clipper;
     try {
         clipper.AddPaths(subject, ClipperLib::ptSubject, true);
-        if (clip) clipper.AddPath(*clip, ClipperLib::ptClip, true);
+        if (clip) clipper.AddPaths(*clip, ClipperLib::ptClip, true);
         return clipper.Execute(clip ? ClipperLib::ctIntersection : ClipperLib::ctUnion, result,
                                ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     } catch (const ClipperLib::clipperException& e) {
@@ -410,8 +410,7 @@ void PushCleaned(std::span<const IntPoint> loop, Paths& out) {
 // Cuts a ring that touches itself into loops that pass no point twice. They keep the ring's edges,
 // so every point of the plane keeps its winding number; since the ring never crosses itself, each
 // loop is simple: an outer (counter-clockwise) or a hole (clockwise), possibly touching others.
-void SplitAtPinches(const Path& ring, Paths& out) {
-    const Path touching = WithTouchingVertices(ring);
+void SplitAtRepeats(const Path& touching, Paths& out) {
     Path stack;
     stack.reserve(touching.size());
     std::unordered_map<IntPoint, std::size_t, PointHash> at;
@@ -432,9 +431,13 @@ void SplitAtPinches(const Path& ring, Paths& out) {
     if (stack.size() >= 3) PushCleaned(stack, out);
 }
 
+void SplitAtPinches(const Path& ring, Paths& out) {
+    SplitAtRepeats(WithTouchingVertices(ring), out);
+}
+
 // The non-zero fill of `subject` (within `clip`) as simple rings: counter-clockwise outers and
 // clockwise holes.
-bool FillSimple(const Paths& subject, const Path* clip, Paths& rings) {
+bool FillSimple(const Paths& subject, const Paths* clip, Paths& rings) {
     Paths filled;
     if (!Fill(subject, clip, filled)) return false;
     for (const Path& ring : filled)
@@ -444,16 +447,25 @@ bool FillSimple(const Paths& subject, const Path* clip, Paths& rings) {
 
 // ---- Holes --------------------------------------------------------------------------------------
 
-ClipperLib::IntRect Bounds(const Paths& paths) {
-    ClipperLib::IntRect r{paths[0][0].X, paths[0][0].Y, paths[0][0].X, paths[0][0].Y};
-    for (const Path& path : paths) {
-        for (const IntPoint& p : path) {
-            r.left = std::min(r.left, p.X);
-            r.right = std::max(r.right, p.X);
-            r.top = std::min(r.top, p.Y);
-            r.bottom = std::max(r.bottom, p.Y);
-        }
+void Extend(ClipperLib::IntRect& r, const Path& path) {
+    for (const IntPoint& p : path) {
+        r.left = std::min(r.left, p.X);
+        r.right = std::max(r.right, p.X);
+        r.top = std::min(r.top, p.Y);
+        r.bottom = std::max(r.bottom, p.Y);
     }
+}
+
+ClipperLib::IntRect Bounds(const Path& path) {
+    ClipperLib::IntRect r{path[0].X, path[0].Y, path[0].X, path[0].Y};
+    Extend(r, path);
+    return r;
+}
+
+ClipperLib::IntRect Bounds(const Paths& paths) {
+    ClipperLib::IntRect r = Bounds(paths[0]);
+    for (const Path& path : paths)
+        Extend(r, path);
     return r;
 }
 
@@ -564,7 +576,7 @@ std::vector<Paths> GroupHoles(Paths rings) {
     std::vector<ClipperLib::IntRect> bounds(rings.size());
     for (std::size_t i = 0; i < rings.size(); ++i) {
         areas[i] = ClipperLib::Area(rings[i]);
-        bounds[i] = Bounds(Paths{rings[i]});
+        bounds[i] = Bounds(rings[i]);
         if (areas[i] >= 0) outers.push_back(static_cast<int>(i));
     }
     std::vector<Paths> groups(outers.size());
@@ -600,34 +612,24 @@ void Collect(Paths rings, int depth, std::vector<Path>& out) {
     }
 }
 
-// Cuts `part` (the group, or what of it lies between `from` and `to`) at `cuts`, all strictly between
-// them. Halving at the middle cut first hands each point to Clipper once per halving rather than
-// once per slab; the slabs come out the same.
-void Slabs(const Paths& part, std::span<const cInt> cuts, cInt from, cInt to, bool vertical,
+// Cuts `group` at `cuts` (all strictly between `from` and `to`). Every other slab is clipped out in
+// one pass: slabs of the same parity never touch, so each comes back as rings of its own, and the two
+// passes together give exactly the slabs one clip each would.
+void Slabs(const Paths& group, std::span<const cInt> cuts, cInt from, cInt to, bool vertical,
            const ClipperLib::IntRect& b, int depth, std::vector<Path>& out) {
-    auto clip = [&](const Paths& subject, cInt lo, cInt hi, Paths& result) {
-        const Path slab =
-            vertical ? Path{{lo, b.top - 1}, {hi, b.top - 1}, {hi, b.bottom + 1}, {lo, b.bottom + 1}}
-                     : Path{{b.left - 1, lo}, {b.right + 1, lo}, {b.right + 1, hi}, {b.left - 1, hi}};
-        return FillSimple(subject, &slab, result);
-    };
-    if (OverBudget()) return Collect(part, kMaxSplitDepth, out);
-    if (cuts.size() <= 2) {
-        cInt lo = from;
-        for (std::size_t i = 0; i <= cuts.size(); ++i) {
-            const cInt hi = i < cuts.size() ? cuts[i] : to;
-            Paths slab;
-            if (clip(part, lo, hi, slab)) Collect(std::move(slab), depth + 1, out);
-            lo = hi;
+    if (OverBudget()) return Collect(group, kMaxSplitDepth, out);
+    for (std::size_t parity = 0; parity < 2; ++parity) {
+        Paths slabs;
+        for (std::size_t i = parity; i <= cuts.size(); i += 2) {
+            const cInt lo = i == 0 ? from : cuts[i - 1], hi = i < cuts.size() ? cuts[i] : to;
+            slabs.push_back(
+                vertical ? Path{{lo, b.top - 1}, {hi, b.top - 1}, {hi, b.bottom + 1}, {lo, b.bottom + 1}}
+                         : Path{{b.left - 1, lo}, {b.right + 1, lo}, {b.right + 1, hi}, {b.left - 1, hi}});
         }
-        return;
+        if (slabs.empty()) continue;
+        Paths result;
+        if (FillSimple(group, &slabs, result)) Collect(std::move(result), depth + 1, out);
     }
-    const std::size_t mid = cuts.size() / 2;
-    Paths lower, upper;
-    if (clip(part, from, cuts[mid], lower) && !lower.empty())
-        Slabs(lower, cuts.first(mid), from, cuts[mid], vertical, b, depth, out);
-    if (clip(part, cuts[mid], to, upper) && !upper.empty())
-        Slabs(upper, cuts.subspan(mid + 1), cuts[mid], to, vertical, b, depth, out);
 }
 
 // Splits an outer with its holes into simple rings without holes. A line through the inside of a
@@ -636,7 +638,7 @@ void Slabs(const Paths& part, std::span<const cInt> cuts, cInt from, cInt to, bo
 void SplitAtHoles(const Paths& group, int depth, std::vector<Path>& out) {
     std::vector<std::pair<cInt, cInt>> xSpans, ySpans;
     for (std::size_t i = 1; i < group.size(); ++i) {
-        const ClipperLib::IntRect b = Bounds(Paths{group[i]});
+        const ClipperLib::IntRect b = Bounds(group[i]);
         if (b.right - b.left >= 2)
             xSpans.emplace_back(b.left, b.right);
         else if (b.bottom - b.top >= 2)
@@ -952,6 +954,55 @@ std::size_t CountCrossings(const Paths& paths, std::size_t limit) {
     return crossings;
 }
 
+// The fill of paths that neither cross nor touch each other away from shared points, without Clipper:
+// cut at their repeated points they are simple loops, and when none lies inside another each is filled
+// on its own (winding +1 or -1). A drawn line's outline is such a set of loops. False when loops nest.
+bool FillTouchingLoops(const Paths& input, Paths& rings) {
+    Paths loops;
+    for (const Path& path : input)
+        SplitAtRepeats(path, loops);
+    // A loop inside another has its bounds inside the other's. Swept along the longer side of the
+    // whole, only loops still open at a loop's start need a closer look: for a line, its neighbours.
+    std::vector<ClipperLib::IntRect> bounds(loops.size());
+    ClipperLib::IntRect all{0, 0, 0, 0};
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        bounds[i] = Bounds(loops[i]);
+        all = i == 0 ? bounds[i] : all;
+        Extend(all, loops[i]);
+    }
+    const bool alongX = all.right - all.left >= all.bottom - all.top;
+    auto lo = [&](std::size_t i) { return alongX ? bounds[i].left : bounds[i].top; };
+    auto hi = [&](std::size_t i) { return alongX ? bounds[i].right : bounds[i].bottom; };
+    std::vector<std::size_t> order(loops.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lo(a) < lo(b); });
+    std::vector<std::optional<IntPoint>> inside(loops.size());
+    auto within = [&](std::size_t i, std::size_t j) { // loop i inside loop j
+        const ClipperLib::IntRect &b = bounds[i], &o = bounds[j];
+        if (o.left > b.left || o.right < b.right || o.top > b.top || o.bottom < b.bottom) return false;
+        if (!inside[i]) inside[i] = InteriorPoint6(loops[i]);
+        tWork += loops[j].size();
+        return PointInRing6(*inside[i], loops[j]) != 0;
+    };
+    std::vector<std::size_t> open;
+    for (const std::size_t i : order) {
+        std::size_t kept = 0;
+        for (const std::size_t j : open) {
+            ++tWork;
+            if (hi(j) < lo(i)) continue; // closed for good
+            open[kept++] = j;
+            // Loops starting at the same place may hold each other either way.
+            if (within(i, j) || (lo(j) == lo(i) && within(j, i))) return false;
+        }
+        open.resize(kept);
+        open.push_back(i);
+    }
+    for (Path& loop : loops)
+        if (ClipperLib::Area(loop) < 0) std::reverse(loop.begin(), loop.end());
+    rings = std::move(loops);
+    return true;
+}
+
 std::vector<ConvexPiece> DecomposeAll(std::span<const std::span<const Vector2>> paths, float scale) {
     std::vector<ConvexPiece> pieces;
     tWork = 0;
@@ -959,16 +1010,20 @@ std::vector<ConvexPiece> DecomposeAll(std::span<const std::span<const Vector2>> 
     const Paths input = NetOverlaps(ToIntegerPaths(paths, scale));
     if (input.empty()) return pieces;
     // Past this many crossings Clipper alone takes longer than the whole budget.
-    if (CountCrossings(input, PolygonDecomposer::kMaxCrossings) > PolygonDecomposer::kMaxCrossings) {
+    const std::size_t crossings = CountCrossings(input, PolygonDecomposer::kMaxCrossings);
+    if (crossings > PolygonDecomposer::kMaxCrossings) {
         Debug::LogWarning("PolygonDecomposer: path crosses itself more than " +
                           std::to_string(PolygonDecomposer::kMaxCrossings) + " times; refused");
         return pieces;
     }
 
-    Paths filled;
-    if (!FillSimple(input, nullptr, filled)) return pieces;
     std::vector<Path> rings;
-    Collect(std::move(filled), 0, rings);
+    if (crossings > 0 || !FillTouchingLoops(input, rings)) {
+        Paths filled;
+        if (!FillSimple(input, nullptr, filled)) return pieces;
+        rings.clear();
+        Collect(std::move(filled), 0, rings);
+    }
 
     std::vector<Triangle> triangles;
     for (Path& ring : rings) {
