@@ -214,14 +214,15 @@ struct Line {
     bool operator==(const Line&) const = default;
 };
 
-struct LineHash {
-    std::size_t operator()(const Line& l) const {
-        const auto low = static_cast<std::uint64_t>(l.offset),
-                   high = static_cast<std::uint64_t>(l.offset >> 64);
-        return std::hash<cInt>()(l.ux) ^ (std::hash<cInt>()(l.uy) * 31) ^ (low * 0x9E3779B97F4A7C15ull) ^
-               high;
-    }
-};
+bool operator<(const Line& l, const Line& m) {
+    if (l.ux != m.ux) return l.ux < m.ux;
+    if (l.uy != m.uy) return l.uy < m.uy;
+    return l.offset < m.offset;
+}
+
+bool Before(const IntPoint& p, const IntPoint& q) {
+    return p.X < q.X || (p.X == q.X && p.Y < q.Y);
+}
 
 Line LineThrough(const IntPoint& a, const IntPoint& b) {
     cInt ux = b.X - a.X, uy = b.Y - a.Y;
@@ -241,46 +242,62 @@ Paths NetOverlaps(const Paths& paths) {
         IntPoint a, b;
     };
     std::vector<Directed> edges;
-    std::vector<std::vector<std::size_t>> lines;
-    std::unordered_map<Line, std::size_t, LineHash> lineOf;
-    bool overlaps = false;
+    std::vector<std::pair<Line, std::size_t>> byLine;
     for (const Path& path : paths) {
         for (std::size_t i = 0; i < path.size(); ++i) {
             const IntPoint &a = path[i], &b = path[(i + 1) % path.size()];
             if (a == b) continue;
-            auto [it, added] = lineOf.try_emplace(LineThrough(a, b), lines.size());
-            if (added) lines.emplace_back();
-            overlaps |= !added;
-            lines[it->second].push_back(edges.size());
+            byLine.emplace_back(LineThrough(a, b), edges.size());
             edges.push_back({a, b});
         }
     }
+    // Sorting groups the edges of each line (in path order); the lines are then taken in the order
+    // they first appear.
+    std::sort(byLine.begin(), byLine.end(), [](const auto& u, const auto& v) {
+        return u.first < v.first || (u.first == v.first && u.second < v.second);
+    });
+    std::vector<std::pair<std::size_t, std::size_t>> lines; // [begin, end) in byLine
+    bool overlaps = false;
+    for (std::size_t i = 0; i < byLine.size();) {
+        std::size_t j = i + 1;
+        while (j < byLine.size() && byLine[j].first == byLine[i].first)
+            ++j;
+        overlaps |= j - i > 1;
+        lines.emplace_back(i, j);
+        i = j;
+    }
     if (!overlaps) return paths;
+    std::sort(lines.begin(), lines.end(),
+              [&](const auto& u, const auto& v) { return byLine[u.first].second < byLine[v.first].second; });
 
     std::vector<Directed> kept;
-    for (const std::vector<std::size_t>& line : lines) {
+    kept.reserve(edges.size());
+    std::vector<IntPoint> stops;
+    std::vector<int> net;
+    for (const auto& [begin, end] : lines) {
+        const std::span<const std::pair<Line, std::size_t>> line(byLine.data() + begin, end - begin);
         if (line.size() == 1) {
-            kept.push_back(edges[line[0]]);
+            kept.push_back(edges[line[0].second]);
             continue;
         }
-        const bool vertical = edges[line[0]].a.X == edges[line[0]].b.X;
+        const bool vertical = edges[line[0].second].a.X == edges[line[0].second].b.X;
         auto along = [&](const IntPoint& p) { return vertical ? p.Y : p.X; };
-        std::vector<IntPoint> stops;
-        for (std::size_t e : line) {
+        stops.clear();
+        for (const auto& [l, e] : line) {
             stops.push_back(edges[e].a);
             stops.push_back(edges[e].b);
         }
         std::sort(stops.begin(), stops.end(),
                   [&](const IntPoint& p, const IntPoint& q) { return along(p) < along(q); });
         stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
-        std::vector<int> net(stops.size(), 0);
+        net.assign(stops.size(), 0);
         auto stop = [&](const IntPoint& p) {
             return std::lower_bound(
                        stops.begin(), stops.end(), p,
                        [&](const IntPoint& q, const IntPoint& v) { return along(q) < along(v); }) -
                    stops.begin();
         };
-        for (std::size_t e : line) {
+        for (const auto& [l, e] : line) {
             const auto from = stop(edges[e].a), to = stop(edges[e].b);
             net[std::min(from, to)] += from < to ? 1 : -1;
             net[std::max(from, to)] -= from < to ? 1 : -1;
@@ -304,9 +321,15 @@ Paths NetOverlaps(const Paths& paths) {
                                          : Directed{stops[last], stops[runStart]});
     }
 
-    std::unordered_map<IntPoint, std::vector<std::size_t>, PointHash> leaving;
-    for (std::size_t e = kept.size(); e-- > 0;)
-        leaving[kept[e].a].push_back(e);
+    // Edges by their start, each point's in the order they were kept; a walk leaves a point by the
+    // first of its edges not yet used.
+    std::vector<std::size_t> leaving(kept.size());
+    std::iota(leaving.begin(), leaving.end(), std::size_t{0});
+    std::sort(leaving.begin(), leaving.end(), [&](std::size_t u, std::size_t v) {
+        return Before(kept[u].a, kept[v].a) || (kept[u].a == kept[v].a && u < v);
+    });
+    std::vector<std::size_t> cursor(kept.size());
+    std::iota(cursor.begin(), cursor.end(), std::size_t{0});
     std::vector<bool> used(kept.size(), false);
     Paths result;
     for (std::size_t first = 0; first < kept.size(); ++first) {
@@ -317,12 +340,16 @@ Paths NetOverlaps(const Paths& paths) {
             used[e] = true;
             AppendExact(path, kept[e].a);
             if (kept[e].b == kept[first].a) break;
-            std::vector<std::size_t>& next = leaving[kept[e].b];
-            while (!next.empty() && used[next.back()])
-                next.pop_back();
-            if (next.empty()) break; // cannot happen for closed input; stop rather than loop
-            e = next.back();
-            next.pop_back();
+            const IntPoint& p = kept[e].b;
+            const auto group =
+                std::lower_bound(leaving.begin(), leaving.end(), p,
+                                 [&](std::size_t f, const IntPoint& q) { return Before(kept[f].a, q); });
+            std::size_t& at = cursor[static_cast<std::size_t>(group - leaving.begin())];
+            while (at < leaving.size() && kept[leaving[at]].a == p && used[leaving[at]])
+                ++at;
+            if (at >= leaving.size() || kept[leaving[at]].a != p)
+                break; // cannot happen for closed input; stop rather than loop
+            e = leaving[at++];
         }
         CloseExact(path);
         if (path.size() >= 3) result.push_back(std::move(path));
