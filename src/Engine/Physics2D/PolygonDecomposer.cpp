@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -783,44 +784,67 @@ std::uint64_t EdgeKey(int u, int v) {
 }
 
 struct MergedPiece {
-    std::vector<int> vertices;  // counter-clockwise ring indices
-    std::vector<int> triangles; // the triangles it was merged from
+    std::array<int, PolygonDecomposer::kMaxVertices> vertices; // counter-clockwise ring indices
+    int count = 0;
+    int firstTriangle = -1; // the triangles it was merged from, linked through Merged::nextTriangle
+    int lastTriangle = -1;
+    std::span<const int> Vertices() const {
+        return std::span(vertices.data(), static_cast<std::size_t>(count));
+    }
+};
+
+struct Merged {
+    std::vector<MergedPiece> pieces; // emptied ones have no vertices
+    std::vector<int> nextTriangle;
 };
 
 // Hertel-Mehlhorn: drop the diagonals between triangles greedily while the union stays convex and
 // within Box2D's vertex limit.
-std::vector<MergedPiece> MergeConvex(const Path& ring, const std::vector<Triangle>& triangles) {
+void MergeConvex(const Path& ring, const std::vector<Triangle>& triangles, Merged& merged) {
     const int count = static_cast<int>(triangles.size());
-    std::vector<MergedPiece> pieces(count);
-    std::vector<int> owner(count);
-    std::unordered_map<std::uint64_t, std::array<int, 2>> shared;
-    shared.reserve(triangles.size() * 3);
+    std::vector<MergedPiece>& pieces = merged.pieces;
+    pieces.assign(static_cast<std::size_t>(count), MergedPiece{});
+    merged.nextTriangle.assign(static_cast<std::size_t>(count), -1);
+    std::vector<int> owner(static_cast<std::size_t>(count));
+    // Each triangle edge with the triangles on either side: the first to list it and the last other.
+    std::vector<std::pair<std::uint64_t, int>> edges;
+    edges.reserve(static_cast<std::size_t>(count) * 3);
     for (int i = 0; i < count; ++i) {
-        pieces[i].vertices.assign(triangles[i].begin(), triangles[i].end());
-        pieces[i].triangles = {i};
-        owner[i] = i;
-        for (int k = 0; k < 3; ++k) {
-            auto [it, added] = shared.try_emplace(EdgeKey(triangles[i][k], triangles[i][(k + 1) % 3]),
-                                                  std::array<int, 2>{i, -1});
-            if (!added) it->second[1] = i;
-        }
+        MergedPiece& piece = pieces[static_cast<std::size_t>(i)];
+        std::copy(triangles[i].begin(), triangles[i].end(), piece.vertices.begin());
+        piece.count = 3;
+        piece.firstTriangle = piece.lastTriangle = i;
+        owner[static_cast<std::size_t>(i)] = i;
+        for (int k = 0; k < 3; ++k)
+            edges.emplace_back(EdgeKey(triangles[i][k], triangles[i][(k + 1) % 3]), i);
     }
+    std::sort(edges.begin(), edges.end());
+    auto across = [&](int i, std::uint64_t key) { // the triangle sharing the edge, when i lists it first
+        auto it = std::lower_bound(edges.begin(), edges.end(), std::pair<std::uint64_t, int>(key, INT_MIN));
+        if (it->second != i) return -1;
+        auto last = std::upper_bound(it, edges.end(), std::pair<std::uint64_t, int>(key, INT_MAX)) - 1;
+        return last == it ? -1 : last->second;
+    };
     auto find = [&](int i) {
-        while (owner[i] != i)
-            i = owner[i] = owner[owner[i]];
+        while (owner[static_cast<std::size_t>(i)] != i)
+            i = owner[static_cast<std::size_t>(i)] =
+                owner[static_cast<std::size_t>(owner[static_cast<std::size_t>(i)])];
         return i;
     };
 
+    std::array<int, PolygonDecomposer::kMaxVertices> joined;
     for (int i = 0; i < count; ++i) {
         for (int k = 0; k < 3; ++k) {
             const int u = triangles[i][k], v = triangles[i][(k + 1) % 3];
-            const auto& pair = shared.at(EdgeKey(u, v));
-            if (pair[1] < 0 || pair[0] != i) continue; // a boundary edge, or visited from the other side
-            const int p = find(pair[0]), q = find(pair[1]);
+            const int other = across(i, EdgeKey(u, v));
+            if (other < 0) continue; // a boundary edge, or visited from the other side
+            const int p = find(i), q = find(other);
             if (p == q) continue;
-            std::vector<int>& a = pieces[p].vertices;
-            std::vector<int>& b = pieces[q].vertices;
-            const int na = static_cast<int>(a.size()), nb = static_cast<int>(b.size());
+            MergedPiece& pa = pieces[static_cast<std::size_t>(p)];
+            MergedPiece& pb = pieces[static_cast<std::size_t>(q)];
+            const auto& a = pa.vertices;
+            const auto& b = pb.vertices;
+            const int na = pa.count, nb = pb.count;
             if (na + nb - 2 > PolygonDecomposer::kMaxVertices) continue;
 
             // In `a` the shared edge runs x -> y, in `b` y -> x.
@@ -830,7 +854,7 @@ std::vector<MergedPiece> MergeConvex(const Path& ring, const std::vector<Triangl
                 ++ia;
             if (ia == na) continue;
             const int x = a[ia], y = a[(ia + 1) % na];
-            const int ib = static_cast<int>(std::find(b.begin(), b.end(), x) - b.begin());
+            const int ib = static_cast<int>(std::find(b.begin(), b.begin() + nb, x) - b.begin());
             if (ib == nb || b[(ib + nb - 1) % nb] != y) continue;
 
             const int beforeX = a[(ia + na - 1) % na], afterY = a[(ia + 2) % na];
@@ -838,24 +862,19 @@ std::vector<MergedPiece> MergeConvex(const Path& ring, const std::vector<Triangl
             if (Cross(ring[beforeX], ring[x], ring[afterX]) < 0) continue;
             if (Cross(ring[beforeY], ring[y], ring[afterY]) < 0) continue;
 
-            std::vector<int> merged;
-            merged.reserve(na + nb - 2);
+            int n = 0;
             for (int s = 0; s < na; ++s)
-                merged.push_back(a[(ia + 1 + s) % na]); // y ... x
+                joined[n++] = a[(ia + 1 + s) % na]; // y ... x
             for (int s = 1; s < nb - 1; ++s)
-                merged.push_back(b[(ib + s) % nb]); // after x ... before y
-            a = std::move(merged);
-            b.clear();
-            pieces[p].triangles.insert(pieces[p].triangles.end(), pieces[q].triangles.begin(),
-                                       pieces[q].triangles.end());
-            owner[q] = p;
+                joined[n++] = b[(ib + s) % nb]; // after x ... before y
+            pa.vertices = joined;
+            pa.count = n;
+            merged.nextTriangle[static_cast<std::size_t>(pa.lastTriangle)] = pb.firstTriangle;
+            pa.lastTriangle = pb.lastTriangle;
+            pb.count = 0;
+            owner[static_cast<std::size_t>(q)] = p;
         }
     }
-
-    std::vector<MergedPiece> result;
-    for (MergedPiece& piece : pieces)
-        if (!piece.vertices.empty()) result.push_back(std::move(piece));
-    return result;
 }
 
 // ---- Output -------------------------------------------------------------------------------------
@@ -935,15 +954,15 @@ std::optional<ConvexPiece> ToPiece(const Path& ring, std::span<const int> indice
 
 // A merged piece Box2D refuses is handed out as its triangles instead; only the ones Box2D refuses
 // too (slivers) are lost.
-void EmitPiece(const Path& ring, const MergedPiece& merged, const std::vector<Triangle>& triangles,
-               std::vector<ConvexPiece>& out) {
+void EmitPiece(const Path& ring, const MergedPiece& merged, const Merged& all,
+               const std::vector<Triangle>& triangles, std::vector<ConvexPiece>& out) {
     const float minArea = PolygonDecomposer::MinPieceArea();
-    if (auto piece = ToPiece(ring, merged.vertices, minArea)) {
+    if (auto piece = ToPiece(ring, merged.Vertices(), minArea)) {
         out.push_back(std::move(*piece));
         return;
     }
-    if (merged.triangles.size() < 2) return;
-    for (int t : merged.triangles)
+    if (merged.firstTriangle == merged.lastTriangle) return;
+    for (int t = merged.firstTriangle; t >= 0; t = all.nextTriangle[static_cast<std::size_t>(t)])
         if (auto piece = ToPiece(ring, triangles[t], minArea)) out.push_back(std::move(*piece));
 }
 
@@ -973,6 +992,8 @@ std::size_t CountCrossings(const Paths& paths, std::size_t limit) {
             if (e.a == f.a || e.a == f.b || e.b == f.a || e.b == f.b) continue;
             const Wide d1 = Cross(e.a, e.b, f.a), d2 = Cross(e.a, e.b, f.b);
             if ((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0)) continue;
+            // Edges on one line were netted into runs that meet only at their ends.
+            if (d1 == 0 && d2 == 0) continue;
             const Wide d3 = Cross(f.a, f.b, e.a), d4 = Cross(f.a, f.b, e.b);
             if ((d3 > 0 && d4 > 0) || (d3 < 0 && d4 < 0)) continue;
             if (++crossings > limit) return crossings;
@@ -1053,11 +1074,13 @@ std::vector<ConvexPiece> DecomposeAll(std::span<const std::span<const Vector2>> 
     }
 
     std::vector<Triangle> triangles;
+    Merged merged;
     for (Path& ring : rings) {
         triangles.clear();
         Triangulate(ring, triangles);
-        for (const MergedPiece& merged : MergeConvex(ring, triangles))
-            EmitPiece(ring, merged, triangles, pieces);
+        MergeConvex(ring, triangles, merged);
+        for (const MergedPiece& piece : merged.pieces)
+            if (piece.count > 0) EmitPiece(ring, piece, merged, triangles, pieces);
     }
     return pieces;
 }
