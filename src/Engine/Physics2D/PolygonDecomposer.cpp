@@ -15,7 +15,6 @@
 #include <numeric>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace Engine {
 
@@ -202,12 +201,6 @@ Paths ToIntegerPaths(std::span<const std::span<const Vector2>> paths, float scal
 }
 
 // ---- Overlapping edges --------------------------------------------------------------------------
-
-struct PointHash {
-    std::size_t operator()(const IntPoint& p) const {
-        return std::hash<cInt>()(p.X) ^ (std::hash<cInt>()(p.Y) * 0x9E3779B97F4A7C15ull);
-    }
-};
 
 struct Line {
     cInt ux, uy; // reduced direction, pointing right (or up when vertical)
@@ -439,22 +432,39 @@ void PushCleaned(std::span<const IntPoint> loop, Paths& out) {
 // so every point of the plane keeps its winding number; since the ring never crosses itself, each
 // loop is simple: an outer (counter-clockwise) or a hole (clockwise), possibly touching others.
 void SplitAtRepeats(const Path& touching, Paths& out) {
+    // Each distinct point gets a number, so that where it sits on the stack is an array look-up.
+    std::vector<std::size_t> order(touching.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t u, std::size_t v) {
+        return Before(touching[u], touching[v]) || (touching[u] == touching[v] && u < v);
+    });
+    std::vector<std::size_t> id(touching.size());
+    std::size_t ids = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && touching[order[k]] != touching[order[k - 1]]) ++ids;
+        id[order[k]] = ids;
+    }
+    if (ids + 1 == touching.size()) return PushCleaned(touching, out);
+
+    constexpr std::size_t kAbsent = SIZE_MAX;
+    std::vector<std::size_t> at(ids + 1, kAbsent);
     Path stack;
+    std::vector<std::size_t> stackIds;
     stack.reserve(touching.size());
-    std::unordered_map<IntPoint, std::size_t, PointHash> at;
-    at.reserve(touching.size());
-    for (const IntPoint& p : touching) {
-        auto it = at.find(p);
-        if (it == at.end()) {
-            at.emplace(p, stack.size());
-            stack.push_back(p);
+    stackIds.reserve(touching.size());
+    for (std::size_t i = 0; i < touching.size(); ++i) {
+        const std::size_t k = at[id[i]];
+        if (k == kAbsent) {
+            at[id[i]] = stack.size();
+            stack.push_back(touching[i]);
+            stackIds.push_back(id[i]);
             continue;
         }
-        const std::size_t k = it->second;
         if (stack.size() - k >= 3) PushCleaned(std::span(stack).subspan(k), out);
-        for (std::size_t i = k + 1; i < stack.size(); ++i)
-            at.erase(stack[i]);
+        for (std::size_t j = k + 1; j < stack.size(); ++j)
+            at[stackIds[j]] = kAbsent;
         stack.resize(k + 1);
+        stackIds.resize(k + 1);
     }
     if (stack.size() >= 3) PushCleaned(stack, out);
 }
