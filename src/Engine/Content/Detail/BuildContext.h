@@ -5,8 +5,6 @@
 
 #include "Engine/Content/FieldVisitor.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +14,8 @@ namespace Engine {
 class SceneObject;
 
 namespace Detail {
+
+class JsonNode;
 
 // Where a relative reference starts: a template's root object, or the scene's root level.
 struct Scope {
@@ -39,7 +39,9 @@ struct BuildContext {
     std::vector<PendingRef> refs;
     Scope top;
     std::vector<SceneObject*> sceneRoots;
-    const nlohmann::json* localTemplates = nullptr;
+    const JsonNode* localTemplates = nullptr;
+    const JsonNode* fileRoot =
+        nullptr;         // the root object of the file being built (its "templates" are no key)
     int depth = 0;       // nested template files
     int objectDepth = 0; // objects and template references inside each other
     int objects = 0;     // objects made so far, against ContentLimits::kMaxObjects

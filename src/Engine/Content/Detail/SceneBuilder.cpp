@@ -8,30 +8,33 @@
 
 namespace Engine {
 
-using nlohmann::json;
-
 std::string SceneBuilder::BuildScene(int sceneHandle, std::string_view text, const std::string& path) {
-    json root;
     std::string error;
-    if (!Detail::ParseContent(text, root, error)) return path + ": " + error;
-    if (!root.is_object()) return path + ": not a valid scene (expected a JSON object)";
+    auto document = Detail::ParseContent(text, error);
+    if (!document) return path + ": " + error;
+    const Detail::JsonNode& root = document->Root();
+    if (!root.IsObject()) return path + ": not a valid scene (expected a JSON object)";
     Detail::BuildContext ctx;
     ctx.file = path;
     ctx.top = Detail::Scope{nullptr, sceneHandle, &ctx.sceneRoots};
-    Detail::JsonReader keys(root, ctx, "", ctx.top);
+    const std::string top;
+    Detail::JsonReader keys(root, ctx, top, ctx.top);
     ctx.localTemplates = keys.Find("templates");
-    if (ctx.localTemplates && !ctx.localTemplates->is_object())
+    if (ctx.localTemplates && !ctx.localTemplates->IsObject()) {
         keys.Bad("templates", "expected an object of templates by name");
+        ctx.localTemplates = nullptr;
+    }
     {
         Lifetime::SuspendAwake suspend; // the scene wakes when it is complete
-        if (const json* objects = keys.Find("objects")) {
-            if (!objects->is_array()) {
+        if (const Detail::JsonNode* objects = keys.Find("objects")) {
+            if (!objects->IsArray()) {
                 keys.Bad("objects", "expected a list");
             } else {
-                for (size_t i = 0; i < objects->size(); ++i)
+                std::size_t i = 0;
+                for (auto& object : *objects)
                     if (SceneObject* o =
-                            Detail::BuildObject((*objects)[i], nullptr, sceneHandle, ctx,
-                                                keys.At("objects") + "/" + std::to_string(i), ctx.top))
+                            Detail::BuildObject(object, nullptr, sceneHandle, ctx,
+                                                keys.At("objects") + "/" + std::to_string(i++), ctx.top))
                         ctx.sceneRoots.push_back(o);
             }
         }

@@ -1,16 +1,18 @@
 #pragma once
 
-// Internal: the parsed form of a template. Only .cpp files include this (it pulls in the JSON library).
+// Internal: the parsed form of a template, read once and instantiated as often as asked.
 
+#include "Engine/Content/Detail/JsonDocument.h"
 #include "Engine/Content/Template.h"
 
-#include <nlohmann/json.hpp>
+#include <memory>
 
 namespace Engine {
 
 struct Template::Data {
-    nlohmann::json root;      // the object tree
-    nlohmann::json templates; // templates local to the file, by name (may be null)
+    std::shared_ptr<const Detail::JsonDocument> document;
+    const Detail::JsonNode* root = nullptr;      // the object tree
+    const Detail::JsonNode* templates = nullptr; // templates local to the file, by name (may be null)
 };
 
 } // namespace Engine
