@@ -274,7 +274,7 @@ void JsonReader::VisitRef(std::string_view name, RefTarget target, RefAssign ass
     _ctx.refs.push_back(std::move(ref));
 }
 
-void JsonReader::VisitAsset(std::string_view name, const std::function<bool(const std::string&)>& load,
+void JsonReader::VisitAsset(std::string_view name, FunctionRef<bool(const std::string&)> load,
                             const std::string&) {
     auto* j = Find(name);
     if (!j || j->IsNull()) return;
@@ -287,9 +287,8 @@ void JsonReader::VisitAsset(std::string_view name, const std::function<bool(cons
                           "\" could not be loaded; left empty");
 }
 
-void JsonReader::VisitArray(std::string_view name, std::size_t,
-                            const std::function<void(std::size_t)>& resize,
-                            const std::function<void(FieldVisitor&, std::size_t)>& element) {
+void JsonReader::VisitArray(std::string_view name, std::size_t, FunctionRef<void(std::size_t)> resize,
+                            FunctionRef<void(FieldVisitor&, std::size_t)> element) {
     auto* j = Find(name);
     if (!j) return;
     if (!j->IsArray()) return Bad(name, "expected a list");
@@ -302,12 +301,12 @@ void JsonReader::VisitArray(std::string_view name, std::size_t,
     }
 }
 
-void JsonReader::VisitStruct(std::string_view name, const std::function<void(FieldVisitor&)>& fields) {
+void JsonReader::VisitStruct(std::string_view name, FunctionRef<void(FieldVisitor&)> fields) {
     if (auto* j = Find(name)) ReadRecord(*j, *this, name, fields);
 }
 
 void ReadRecord(const JsonNode& node, BuildContext& ctx, const std::string& where, Scope scope,
-                const std::function<void(FieldVisitor&)>& fields) {
+                FunctionRef<void(FieldVisitor&)> fields) {
     if (!node.IsObject()) return ctx.Error(where, "expected an object");
     JsonReader reader(node, ctx, where, scope);
     fields(reader);
@@ -315,7 +314,7 @@ void ReadRecord(const JsonNode& node, BuildContext& ctx, const std::string& wher
 }
 
 void ReadRecord(const JsonNode& node, JsonReader& parent, std::string_view key,
-                const std::function<void(FieldVisitor&)>& fields) {
+                FunctionRef<void(FieldVisitor&)> fields) {
     if (!node.IsObject()) return parent.Bad(key, "expected an object");
     JsonReader reader(node, parent, key);
     fields(reader);

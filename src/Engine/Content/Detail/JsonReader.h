@@ -39,11 +39,11 @@ public:
     void Visit(std::string_view name, Color& v) override;
     void VisitEnum(std::string_view name, std::int32_t& v, std::span<const EnumEntry> entries) override;
     void VisitRef(std::string_view name, RefTarget target, RefAssign assign, const std::string&) override;
-    void VisitAsset(std::string_view name, const std::function<bool(const std::string&)>& load,
+    void VisitAsset(std::string_view name, FunctionRef<bool(const std::string&)> load,
                     const std::string&) override;
-    void VisitArray(std::string_view name, std::size_t, const std::function<void(std::size_t)>& resize,
-                    const std::function<void(FieldVisitor&, std::size_t)>& element) override;
-    void VisitStruct(std::string_view name, const std::function<void(FieldVisitor&)>& fields) override;
+    void VisitArray(std::string_view name, std::size_t, FunctionRef<void(std::size_t)> resize,
+                    FunctionRef<void(FieldVisitor&, std::size_t)> element) override;
+    void VisitStruct(std::string_view name, FunctionRef<void(FieldVisitor&)> fields) override;
     void CheckRange(std::string_view name, std::span<const float> values, Range range) override;
 
     // The value under `key`, counted as read; nullptr when absent or when the node is no object.
@@ -83,9 +83,9 @@ inline std::shared_ptr<const JsonDocument> ParseContent(std::string_view text, s
 
 // Reads an object of fields at `where`; anything but an object is an error. Unknown keys warn.
 void ReadRecord(const JsonNode& node, BuildContext& ctx, const std::string& where, Scope scope,
-                const std::function<void(FieldVisitor&)>& fields);
+                FunctionRef<void(FieldVisitor&)> fields);
 // The same for the value under `key` of `parent`'s node.
 void ReadRecord(const JsonNode& node, JsonReader& parent, std::string_view key,
-                const std::function<void(FieldVisitor&)>& fields);
+                FunctionRef<void(FieldVisitor&)> fields);
 
 } // namespace Engine::Detail
