@@ -11,9 +11,13 @@ Template::Template(std::string path, std::shared_ptr<const Data> data)
 Template::~Template() = default;
 
 std::shared_ptr<Template> Template::Parse(std::string_view text, std::string path) {
-    auto data = std::make_shared<Data>();
+    return Detail::ParseTemplate(std::string(text), std::move(path));
+}
+
+std::shared_ptr<Template> Detail::ParseTemplate(std::string&& text, std::string path) {
+    auto data = std::make_shared<Template::Data>();
     std::string error;
-    data->document = Detail::ParseContent(text, error);
+    data->document = JsonDocument::Parse(std::move(text), error);
     if (!data->document) {
         Debug::ForceError(path + ": " + error);
         return nullptr;

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace Engine::Detail {
 
@@ -13,6 +14,16 @@ namespace {
 
 // Objects with more members than this get a sorted index for lookups; smaller ones are scanned.
 constexpr std::uint32_t kScannedMembers = 16;
+
+// Which of an object's 64 bits a key sets in its member filter: most fields a reader asks for are
+// absent, and the filter says so without a scan.
+std::uint64_t KeyBit(std::string_view key) {
+    const std::size_t n = key.size();
+    const unsigned h = n == 0 ? 0u
+                              : static_cast<unsigned>(n * 7u + static_cast<unsigned char>(key[0]) * 31u +
+                                                      static_cast<unsigned char>(key[n - 1]));
+    return std::uint64_t{1} << (h & 63u);
+}
 
 bool KeyLess(const JsonNode* a, const JsonNode* b) {
     return a->Key() < b->Key();
@@ -40,9 +51,13 @@ const JsonNode* JsonNode::Find(std::string_view key) const {
                                    [](const JsonNode* m, std::string_view k) { return m->Key() < k; });
         return it != last && (*it)->Key() == key ? *it : nullptr;
     }
+    if ((_u & KeyBit(key)) == 0) return nullptr;
     const JsonNode* m = this + 1;
+    const auto size = static_cast<std::uint32_t>(key.size());
     for (std::uint32_t i = 0; i < _count; ++i, m += m->_span)
-        if (!m->_shadowed && m->Key() == key) return m;
+        if (m->_keyLength == size && !m->_shadowed && (size == 0 || m->_key[0] == key[0]) &&
+            std::memcmp(m->_key, key.data(), size) == 0)
+            return m;
     return nullptr;
 }
 
@@ -89,8 +104,20 @@ private:
     };
 
     void SkipSpace() {
-        while (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')
-            ++_p;
+        for (;;) {
+            const char c = *_p;
+            if (c == ' ') {
+                // Content is indented: long runs of spaces go eight at a time.
+                ++_p;
+                std::uint64_t word;
+                while (_end - _p >= 8 && (std::memcpy(&word, _p, 8), word == 0x2020202020202020ull))
+                    _p += 8;
+            } else if (c == '\n' || c == '\r' || c == '\t') {
+                ++_p;
+            } else {
+                return;
+            }
+        }
     }
 
     bool Document() {
@@ -408,19 +435,22 @@ private:
         _doc._sorted.reserve(indexed); // the index points into it: it must not move
         std::vector<JsonNode*> members;
         for (auto& n : nodes) {
-            if (n._type != JsonType::Object || n._count < 2) continue;
+            if (n._type != JsonType::Object) continue;
             members.clear();
             JsonNode* m = &n + 1;
             for (std::uint32_t i = 0; i < n._count; ++i, m += m->_span)
                 members.push_back(m);
             if (n._count <= kScannedMembers) {
-                for (std::size_t i = 0; i < members.size(); ++i)
+                n._u = 0;
+                for (std::size_t i = 0; i < members.size(); ++i) {
+                    n._u |= KeyBit(members[i]->Key());
                     for (std::size_t k = i + 1; k < members.size(); ++k)
                         if (members[i]->Key() == members[k]->Key()) {
                             members[i]->_shadowed = true;
                             --n._length;
                             break;
                         }
+                }
                 continue;
             }
             std::stable_sort(members.begin(), members.end(), KeyLess);
@@ -445,8 +475,12 @@ private:
 };
 
 std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string_view text, std::string& error) {
+    return Parse(std::string(text), error);
+}
+
+std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string&& text, std::string& error) {
     auto doc = std::make_shared<JsonDocument>();
-    doc->_text.assign(text);
+    doc->_text = std::move(text);
     JsonParser parser(*doc);
     if (!parser.Run(error)) return nullptr;
     return doc;

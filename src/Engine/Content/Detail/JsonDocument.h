@@ -95,6 +95,7 @@ private:
         double _d;
         const char* _s;
         const JsonNode* const* _sorted; // large objects: members by key, for lookups
+        // Small objects use _u as a filter of their members' keys (see Find).
     };
     std::uint32_t _keyLength = 0;
     std::uint32_t _length = 0; // string bytes; unique elements of containers
@@ -110,6 +111,8 @@ public:
     // Reads `text`. On failure nullptr, and `error` says why: not valid JSON, or nested deeper than
     // ContentLimits::kMaxJsonDepth at the JSON path it names.
     static std::shared_ptr<const JsonDocument> Parse(std::string_view text, std::string& error);
+    // The same, keeping `text` itself rather than a copy.
+    static std::shared_ptr<const JsonDocument> Parse(std::string&& text, std::string& error);
 
     const JsonNode& Root() const { return _nodes.front(); }
 

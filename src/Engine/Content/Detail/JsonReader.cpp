@@ -117,7 +117,11 @@ std::vector<std::string_view> JsonReader::UnreadKeys() const {
 }
 
 void JsonReader::WarnUnknown(std::string_view kind) const {
-    if (!_node.IsObject() || _node.Size() == 0) return;
+    if (!_node.IsObject()) return;
+    bool unread = false;
+    for (auto& member : _node)
+        unread = unread || !WasRead(member.Ordinal());
+    if (!unread) return;
     for (auto& key : UnreadKeys())
         Debug::LogWarning(_ctx.file + ": " + At(key) + ": unknown " + std::string(kind) + ", ignored");
 }

@@ -6,6 +6,7 @@
 #include "Engine/Content/Template.h"
 
 #include <memory>
+#include <string>
 
 namespace Engine {
 
@@ -14,5 +15,10 @@ struct Template::Data {
     const Detail::JsonNode* root = nullptr;      // the object tree
     const Detail::JsonNode* templates = nullptr; // templates local to the file, by name (may be null)
 };
+
+namespace Detail {
+// Template::Parse, keeping the text itself.
+std::shared_ptr<Template> ParseTemplate(std::string&& text, std::string path);
+} // namespace Detail
 
 } // namespace Engine
