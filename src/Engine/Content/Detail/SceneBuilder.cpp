@@ -6,11 +6,36 @@
 #include "Engine/Content/Detail/References.h"
 #include "Engine/Scene/Detail/Lifetime.h"
 
+#include <map>
+#include <memory>
+
 namespace Engine {
+
+namespace {
+
+// The stage scene is loaded again for every stage and retry: its parsed form is kept by path, and
+// used again while the file's text is the same (comparing is far cheaper than reading it again).
+struct ParsedScene {
+    std::string text;
+    std::shared_ptr<const Detail::JsonDocument> document;
+};
+
+std::shared_ptr<const Detail::JsonDocument> ParseScene(std::string_view text, const std::string& path,
+                                                       std::string& error) {
+    static std::map<std::string, ParsedScene, std::less<>> parsed;
+    auto it = parsed.find(path);
+    if (it != parsed.end() && it->second.text == text) return it->second.document;
+    auto document = Detail::ParseContent(text, error);
+    if (!document) return nullptr;
+    parsed[path] = ParsedScene{std::string(text), document};
+    return document;
+}
+
+} // namespace
 
 std::string SceneBuilder::BuildScene(int sceneHandle, std::string_view text, const std::string& path) {
     std::string error;
-    auto document = Detail::ParseContent(text, error);
+    auto document = ParseScene(text, path, error);
     if (!document) return path + ": " + error;
     const Detail::JsonNode& root = document->Root();
     if (!root.IsObject()) return path + ": not a valid scene (expected a JSON object)";
