@@ -219,40 +219,62 @@ private:
         const char* start = _p;
         const bool negative = *_p == '-';
         if (negative) ++_p;
+        // The digits are gathered on the way, up to 19 of them (they cannot overflow 64 bits).
+        std::uint64_t mantissa = 0;
+        int digits = 0;
+        bool exact = true;
         auto digit = [this] { return *_p >= '0' && *_p <= '9'; };
+        auto take = [&] {
+            if (digits < 19)
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(*_p - '0');
+            else
+                exact = false;
+            ++digits;
+            ++_p;
+        };
         if (*_p == '0') {
             ++_p;
         } else if (digit()) {
             while (digit())
-                ++_p;
+                take();
         } else {
             return false;
         }
         bool integer = true;
+        int exponent = 0;
         if (*_p == '.') {
             ++_p;
             if (!digit()) return false;
-            while (digit())
-                ++_p;
+            while (digit()) {
+                take();
+                --exponent;
+            }
             integer = false;
         }
         if (*_p == 'e' || *_p == 'E') {
             ++_p;
+            const bool down = *_p == '-';
             if (*_p == '+' || *_p == '-') ++_p;
             if (!digit()) return false;
-            while (digit())
+            int e = 0;
+            while (digit()) {
+                if (e < 100000) e = e * 10 + (*_p - '0');
                 ++_p;
+            }
+            exponent += down ? -e : e;
             integer = false;
         }
         const char* stop = _p;
         if (integer) {
-            if (negative) {
-                std::int64_t v;
-                if (std::from_chars(start, stop, v).ec == std::errc()) {
-                    Add(JsonType::Integer, key)._i = v;
-                    return true;
-                }
-            } else {
+            if (exact && !negative) {
+                Add(JsonType::Unsigned, key)._u = mantissa;
+                return true;
+            }
+            if (exact && mantissa <= (std::uint64_t{1} << 63)) {
+                Add(JsonType::Integer, key)._i = static_cast<std::int64_t>(0 - mantissa);
+                return true;
+            }
+            if (!negative) {
                 std::uint64_t v;
                 if (std::from_chars(start, stop, v).ec == std::errc()) {
                     Add(JsonType::Unsigned, key)._u = v;
@@ -261,14 +283,25 @@ private:
             }
             // Integers past 64 bits are read as floating point.
         }
+        // A mantissa and a power of ten both exact as doubles give the correctly rounded result in
+        // one operation; anything else goes the long way.
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         double d = 0;
-        auto [_, ec] = std::from_chars(start, stop, d);
-        if (ec == std::errc::result_out_of_range) {
-            // Underflow reads as zero or a subnormal, overflow as infinity (refused below).
-            std::string token(start, stop);
-            d = std::strtod(token.c_str(), nullptr);
-        } else if (ec != std::errc()) {
-            return false;
+        if (exact && mantissa <= (std::uint64_t{1} << 53) && exponent >= -22 && exponent <= 22) {
+            d = static_cast<double>(mantissa);
+            d = exponent < 0 ? d / kPowers[-exponent] : d * kPowers[exponent];
+            if (negative) d = -d;
+        } else {
+            auto [_, ec] = std::from_chars(start, stop, d);
+            if (ec == std::errc::result_out_of_range) {
+                // Underflow reads as zero or a subnormal, overflow as infinity (refused below).
+                std::string token(start, stop);
+                d = std::strtod(token.c_str(), nullptr);
+            } else if (ec != std::errc()) {
+                return false;
+            }
         }
         if (!std::isfinite(d)) return false;
         Add(JsonType::Float, key)._d = d;
