@@ -3,6 +3,7 @@
 #include "Engine/Content/ContentLimits.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -35,6 +36,14 @@ int Hex(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+// Bytes a string holds as they are: printable ASCII but the quote and the backslash.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
 
 bool Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -311,8 +320,7 @@ private:
     // Reads a string at the opening quote, decoding escapes into the text itself.
     bool String(std::string_view& out) {
         char* p = ++_p;
-        while (*p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20 &&
-               static_cast<unsigned char>(*p) < 0x80)
+        while (kPlain[static_cast<unsigned char>(*p)])
             ++p;
         char* w = p;
         for (;;) {
