@@ -66,19 +66,12 @@ bool Floats(const JsonNode& j, float* out, size_t max) {
 
 } // namespace
 
-JsonReader::JsonReader(const JsonNode& node, BuildContext& ctx, const std::string& where, Scope scope)
-    : _node(node), _ctx(ctx), _where(&where), _scope(scope) {}
+JsonReader::JsonReader(const JsonNode& node, BuildContext& ctx, const JsonPath& where, Scope scope)
+    : _node(node), _ctx(ctx), _path(where), _scope(scope) {}
 
 JsonReader::JsonReader(const JsonNode& node, const JsonReader& parent, std::string_view key,
                        std::size_t index)
-    : _node(node), _ctx(parent._ctx), _parent(&parent), _key(key), _index(index), _scope(parent._scope) {}
-
-std::string JsonReader::Where() const {
-    if (!_parent) return *_where;
-    std::string path = _parent->At(_key);
-    if (_index != kNoIndex) path += "/" + std::to_string(_index);
-    return path;
-}
+    : _node(node), _ctx(parent._ctx), _path(parent._path, key, index), _scope(parent._scope) {}
 
 bool JsonReader::Has(std::string_view name) const {
     return name.empty() || _node.Find(name);
@@ -309,7 +302,7 @@ void JsonReader::VisitStruct(std::string_view name, FunctionRef<void(FieldVisito
     if (auto* j = Find(name)) ReadRecord(*j, *this, name, fields);
 }
 
-void ReadRecord(const JsonNode& node, BuildContext& ctx, const std::string& where, Scope scope,
+void ReadRecord(const JsonNode& node, BuildContext& ctx, const JsonPath& where, Scope scope,
                 FunctionRef<void(FieldVisitor&)> fields) {
     if (!node.IsObject()) return ctx.Error(where, "expected an object");
     JsonReader reader(node, ctx, where, scope);

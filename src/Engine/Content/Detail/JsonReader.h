@@ -19,8 +19,8 @@ namespace Engine::Detail {
 // Its JSON path is only spelled out when an error or a warning needs it.
 class JsonReader final : public FieldVisitor {
 public:
-    // A reader at `where`, which must outlive it.
-    JsonReader(const JsonNode& node, BuildContext& ctx, const std::string& where, Scope scope);
+    // A reader at `where` (whose parents must outlive it).
+    JsonReader(const JsonNode& node, BuildContext& ctx, const JsonPath& where, Scope scope);
     // A reader of the value under `key` (or element `index` of it) of the parent's node.
     JsonReader(const JsonNode& node, const JsonReader& parent, std::string_view key,
                std::size_t index = kNoIndex);
@@ -50,8 +50,9 @@ public:
     const JsonNode* Find(std::string_view key);
     const JsonNode& Node() const { return _node; }
     // The JSON path of this node, and of `key` below it.
-    std::string Where() const;
-    std::string At(std::string_view key) const { return Join(Where(), key); }
+    const JsonPath& Path() const { return _path; }
+    std::string Where() const { return _path.Str(); }
+    std::string At(std::string_view key) const { return JsonPath(_path, key).Str(); }
     // An error at `key` below this node.
     void Bad(std::string_view key, const std::string& message);
     // Keys of the node nothing asked for, ordered by key.
@@ -59,17 +60,14 @@ public:
     // Unread keys are likely typos: say so (`kind` is "field" or "key"), but go on.
     void WarnUnknown(std::string_view kind) const;
 
-    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kNoIndex = JsonPath::kNoIndex;
 
 private:
     bool WasRead(std::uint32_t ordinal) const;
 
     const JsonNode& _node;
     BuildContext& _ctx;
-    const std::string* _where = nullptr;
-    const JsonReader* _parent = nullptr;
-    std::string_view _key;
-    std::size_t _index = kNoIndex;
+    JsonPath _path;
     Scope _scope;
     std::uint64_t _read = 0;     // members read, by ordinal
     std::vector<bool> _readMore; // members past the 64th
@@ -82,7 +80,7 @@ inline std::shared_ptr<const JsonDocument> ParseContent(std::string_view text, s
 }
 
 // Reads an object of fields at `where`; anything but an object is an error. Unknown keys warn.
-void ReadRecord(const JsonNode& node, BuildContext& ctx, const std::string& where, Scope scope,
+void ReadRecord(const JsonNode& node, BuildContext& ctx, const JsonPath& where, Scope scope,
                 FunctionRef<void(FieldVisitor&)> fields);
 // The same for the value under `key` of `parent`'s node.
 void ReadRecord(const JsonNode& node, JsonReader& parent, std::string_view key,

@@ -19,10 +19,10 @@ void BuildComponents(SceneObject* object, JsonReader& keys, BuildContext& ctx, S
     const JsonNode* list = keys.Find("components");
     if (!list) return;
     if (!list->IsArray()) return keys.Bad("components", "expected a list");
-    const std::string base = keys.At("components") + "/";
+    const JsonPath base(keys.Path(), "components");
     std::size_t i = 0;
     for (auto& cj : *list) {
-        std::string at = base + std::to_string(i++);
+        const JsonPath at(base, {}, i++);
         const JsonNode* typeNode = cj.Find("type");
         if (!typeNode || !typeNode->IsString()) {
             ctx.Error(at, "expected {\"type\": \"ComponentName\", ...}");
@@ -35,7 +35,7 @@ void BuildComponents(SceneObject* object, JsonReader& keys, BuildContext& ctx, S
         }
         auto component = ComponentRegistry::Create(type);
         if (!component) {
-            ctx.Error(at + "/type", "unknown component type \"" + std::string(type) + "\"");
+            ctx.Error(JsonPath(at, "type"), "unknown component type \"" + std::string(type) + "\"");
             continue;
         }
         ReadComponent(object->AddComponent(std::move(component)), cj, ctx, at, scope);
@@ -89,13 +89,13 @@ void BuildChildren(SceneObject* object, JsonReader& keys, int sceneHandle, Build
     const JsonNode* list = keys.Find("children");
     if (!list) return;
     if (!list->IsArray()) return keys.Bad("children", "expected a list");
-    const std::string base = keys.At("children") + "/";
+    const JsonPath base(keys.Path(), "children");
     std::size_t i = 0;
     for (auto& child : *list)
-        BuildObject(child, object->GetTransform(), sceneHandle, ctx, base + std::to_string(i++), scope);
+        BuildObject(child, object->GetTransform(), sceneHandle, ctx, JsonPath(base, {}, i++), scope);
 }
 
-void ReadComponent(Component* component, const JsonNode& j, BuildContext& ctx, const std::string& where,
+void ReadComponent(Component* component, const JsonNode& j, BuildContext& ctx, const JsonPath& where,
                    Scope scope) {
     JsonReader reader(j, ctx, where, scope);
     reader.Find("type"); // chosen by the builder
@@ -110,7 +110,7 @@ void ReadComponent(Component* component, const JsonNode& j, BuildContext& ctx, c
 }
 
 SceneObject* BuildObject(const JsonNode& j, Transform* parent, int sceneHandle, BuildContext& ctx,
-                         const std::string& where, Scope scope) {
+                         const JsonPath& where, Scope scope) {
     if (!j.IsObject()) {
         ctx.Error(where, "expected an object");
         return nullptr;

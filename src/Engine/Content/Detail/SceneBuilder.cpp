@@ -42,7 +42,7 @@ std::string SceneBuilder::BuildScene(int sceneHandle, std::string_view text, con
     Detail::BuildContext ctx;
     ctx.file = path;
     ctx.top = Detail::Scope{nullptr, sceneHandle, &ctx.sceneRoots};
-    const std::string top;
+    const Detail::JsonPath top;
     Detail::JsonReader keys(root, ctx, top, ctx.top);
     ctx.localTemplates = keys.Find("templates");
     if (ctx.localTemplates && !ctx.localTemplates->IsObject()) {
@@ -55,11 +55,11 @@ std::string SceneBuilder::BuildScene(int sceneHandle, std::string_view text, con
             if (!objects->IsArray()) {
                 keys.Bad("objects", "expected a list");
             } else {
+                const Detail::JsonPath objectsPath(keys.Path(), "objects");
                 std::size_t i = 0;
                 for (auto& object : *objects)
-                    if (SceneObject* o =
-                            Detail::BuildObject(object, nullptr, sceneHandle, ctx,
-                                                keys.At("objects") + "/" + std::to_string(i++), ctx.top))
+                    if (SceneObject* o = Detail::BuildObject(object, nullptr, sceneHandle, ctx,
+                                                             Detail::JsonPath(objectsPath, {}, i++), ctx.top))
                         ctx.sceneRoots.push_back(o);
             }
         }

@@ -60,7 +60,7 @@ const JsonNode* FindTemplateJson(std::string_view name, BuildContext& ctx,
 void ApplyOverrides(SceneObject* root, JsonReader& keys, BuildContext& ctx, Scope scope) {
     const JsonNode* overrides = keys.Find("fields");
     if (!overrides) return;
-    std::string where = keys.At("fields");
+    const JsonPath where(keys.Path(), "fields");
     if (!overrides->IsObject()) return ctx.Error(where, "expected an object of overrides");
     for (const JsonNode* member : overrides->SortedMembers()) {
         const std::string_view key = member->Key();
@@ -71,7 +71,7 @@ void ApplyOverrides(SceneObject* root, JsonReader& keys, BuildContext& ctx, Scop
             type = key.substr(colon + 1);
         }
         SceneObject* target = path.empty() ? root : root->FindChild(path);
-        std::string at = where + "/" + std::string(key);
+        const JsonPath at(where, key);
         if (!target) {
             ctx.Error(at, "no child \"" + std::string(path) + "\" in the template");
             continue;
@@ -123,7 +123,8 @@ SceneObject* BuildFromTemplate(JsonReader& keys, Transform* parent, int sceneHan
     {
         NestedTemplate nested(ctx, keepAlive.get());
         // The nested template's own references resolve from its own root.
-        object = BuildObject(*source, parent, sceneHandle, ctx, "", Scope{nullptr, sceneHandle, nullptr});
+        object =
+            BuildObject(*source, parent, sceneHandle, ctx, JsonPath(), Scope{nullptr, sceneHandle, nullptr});
     }
     if (!object) return nullptr;
     ApplyCommon(object, keys, ctx, scope);
@@ -144,7 +145,8 @@ SceneObject* Instantiate(const Template& source, Transform* parent) {
     SceneObject* root = nullptr;
     {
         Lifetime::SuspendAwake suspend; // the copy wakes when it is complete
-        root = Detail::BuildObject(*source.GetData().root, parent, sceneHandle, ctx, "", Detail::Scope{});
+        root = Detail::BuildObject(*source.GetData().root, parent, sceneHandle, ctx, Detail::JsonPath(),
+                                   Detail::Scope{});
         ctx.top = Detail::Scope{root, sceneHandle, nullptr};
         if (root) Detail::ResolveRefs(ctx);
     }
