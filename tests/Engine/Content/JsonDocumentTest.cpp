@@ -73,15 +73,15 @@ TEST(JsonDocumentTest, ReadsValuesEscapesAndNumbersOfEveryKind) {
 TEST(JsonDocumentTest, DuplicateKeysKeepTheLastValueInSmallAndLargeObjects) {
     for (int keys : {3, 40}) {
         std::string text = "{";
-        for (int i = 0; i < keys * 2; ++i)
+        for (int i = 0; i < keys * 3; ++i)
             text += "\"k" + std::to_string(i % keys) + "\": " + std::to_string(i) + ", ";
         text += "\"last\": 0}";
         auto doc = Read(text);
         ASSERT_TRUE(doc);
         const JsonNode& root = doc->Root();
         EXPECT_EQ(root.Size(), static_cast<std::size_t>(keys + 1));
-        EXPECT_EQ(root.Find("k0")->Uint(), static_cast<std::uint64_t>(keys));
-        EXPECT_EQ(root.Find("k1")->Uint(), static_cast<std::uint64_t>(keys + 1));
+        EXPECT_EQ(root.Find("k0")->Uint(), static_cast<std::uint64_t>(2 * keys));
+        EXPECT_EQ(root.Find("k1")->Uint(), static_cast<std::uint64_t>(2 * keys + 1));
         std::size_t members = 0;
         for (auto& m : root) {
             EXPECT_EQ(root.Find(m.Key()), &m) << "iteration skips overwritten members";

@@ -477,23 +477,29 @@ private:
         std::vector<JsonNode*> members;
         for (auto& n : nodes) {
             if (n._type != JsonType::Object) continue;
+            if (n._count <= kScannedMembers) {
+                // Only a key whose filter bit is already set can repeat an earlier one.
+                n._u = 0;
+                JsonNode* m = &n + 1;
+                for (std::uint32_t i = 0; i < n._count; ++i, m += m->_span) {
+                    const std::uint64_t bit = KeyBit(m->Key());
+                    if (n._u & bit) {
+                        JsonNode* earlier = &n + 1;
+                        for (; earlier != m; earlier += earlier->_span)
+                            if (!earlier->_shadowed && earlier->Key() == m->Key()) {
+                                earlier->_shadowed = true;
+                                --n._length;
+                                break;
+                            }
+                    }
+                    n._u |= bit;
+                }
+                continue;
+            }
             members.clear();
             JsonNode* m = &n + 1;
             for (std::uint32_t i = 0; i < n._count; ++i, m += m->_span)
                 members.push_back(m);
-            if (n._count <= kScannedMembers) {
-                n._u = 0;
-                for (std::size_t i = 0; i < members.size(); ++i) {
-                    n._u |= KeyBit(members[i]->Key());
-                    for (std::size_t k = i + 1; k < members.size(); ++k)
-                        if (members[i]->Key() == members[k]->Key()) {
-                            members[i]->_shadowed = true;
-                            --n._length;
-                            break;
-                        }
-                }
-                continue;
-            }
             std::stable_sort(members.begin(), members.end(), KeyLess);
             const auto first = _doc._sorted.size();
             for (std::size_t i = 0; i < members.size(); ++i) {
