@@ -54,6 +54,9 @@ CAMPAIGN = [
     lambda n: F.snack(n, MOUNTAIN, "Nearly there", boy_x=-1.6, apple_y=1.8),
     lambda n: F.snack(n, MOUNTAIN, "Mountain pond", cup=False, mirror=True, boy_x=-2.5, apple_y=2.1, perch=0.3,
                       foot=(0.8, 0.5)),
+    # Two lines: a wall to the top parts him from his apple.
+    lambda n: F.apart(n, ORANGE, "Next door"),
+    lambda n: F.apart(n, SKY, "Over the fence", kind="pit", bx=-1.9, mirror=True, color="#5AB8FF"),
 ]
 
 
