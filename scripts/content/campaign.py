@@ -8,7 +8,7 @@ BLUE, ORANGE, SKY, MOUNTAIN = 0, 1, 2, 3
 
 CAMPAIGN = [
     # Teaching: one idea each.
-    lambda n: F.snack(n, MOUNTAIN, "Snack"),
+    lambda n: F.snack(n, MOUNTAIN, "Snack", rock=True),
     lambda n: F.pit(n, SKY, "Splash", kind="water", drop=0.5, bank=-2.6, left=-1.3, right=1.2, color="#5AB8FF"),
     lambda n: F.shelter(n, BLUE, "Shelter", gap=1.1, pillar=2.0, lift=0.55, bombs=2),
     lambda n: F.shelter(n, ORANGE, "Two fuses", gap=1.15, pillar=2.0, lift=0.55, bombs=2, mirror=True),
@@ -44,7 +44,7 @@ CAMPAIGN = [
     lambda n: F.box(n, SKY, "Beehive box"),
     lambda n: F.fence(n, ORANGE, "Fenced ramp"),
     lambda n: F.snack(n, ORANGE, "Long ramp", mirror=True, boy_x=-2.8, apple_y=2.2),
-    lambda n: F.snack(n, SKY, "High branch", tree_x=3.3, apple_y=2.8, boy_x=-2.1),
+    lambda n: F.snack(n, SKY, "High branch", tree_x=3.3, apple_y=2.8, boy_x=-2.1, rock=True),
     lambda n: F.snack(n, BLUE, "Picnic", boy_x=-2.2, apple_y=1.5),
     lambda n: F.snack(n, BLUE, "Pond side", cup=False, boy_x=-2.0, apple_y=1.7, perch=0),
     lambda n: F.snack(n, BLUE, "Windfall", mirror=True, boy_x=-2.0),

@@ -94,9 +94,11 @@ def pit(no, loc, title, kind="spikes", left=-1.0, right=1.0, bank=-1.9, drop=0.5
 # ---- snack: the apple drops from a tree into a mug; a ramp rolls it to the hungry Boy instead ----
 
 def snack(no, loc, title, tree_x=3.35, apple_y=1.4, boy_x=-2.4, mirror=False, cup=True, catcher_x=None, perch=0.35,
-          foot=(0.7, 0.6)):
+          foot=(0.7, 0.6), rock=False):
     """`perch`: the Boy stands on a block this high, so a line that merely lies on the mug slopes away
-    from him; `foot`: where the ramp ends, from his feet."""
+    from him; `foot`: where the ramp ends, from his feet; `rock`: a boulder by the mug that a flat
+    line drawn low across the mug stops at (ink runs on through the mug's thin walls). The rock also
+    stops a ramp that slips off its top, so only stages whose ramp holds can take it."""
     m = Mirror(mirror)
     feet = GROUND + perch
     ax = tree_x - 0.85
@@ -112,6 +114,8 @@ def snack(no, loc, title, tree_x=3.35, apple_y=1.4, boy_x=-2.4, mirror=False, cu
         end = (boy_x + foot[0], feet + foot[1])
     else:
         end = (boy_x + 0.7, feet + 0.7)
+    if rock:
+        kids.append(P.ledge("Rock", m.x(cx - 1.15), GROUND + 1.0, 0.5, 1.0, style="stone"))
     kids += [nested("Items/Apple", "Apple", pos=m.pt(ax, apple_y)), start(m.x(boy_x), feet)]
     stroke = wstroke(m, (ax + 0.7, apple_y - 0.9), end)
     return result(no, loc, kids, stroke, title, "The apple falls into a mug: draw a ramp that rolls it to him.",
@@ -239,7 +243,8 @@ def box(no, loc, title, left=-1.6, right=1.7, bank=-1.8, bx=0.0, hang_y=0.2, bom
     x0, x1, floor = left - 0.55, right + 0.55, bank + 0.3
     stroke = wstroke(m, (x0, roof), (x0, floor), (x1, floor), (x1, roof), (x0 + 0.35, roof))
     return result(no, loc, kids, stroke, title, "Bees from both sides, a bomb above, a pond below: shut him in a box.",
-                  ["Water (Trap)"], ["Idle", "Drown"], True)
+                  # He drowns first; a bee's sting ends it.
+                  ["Water (Trap)", "Bee (Trap)"], ["Idle", "Drown", "Damage"], True)
 
 
 # ---- fence: a ramp rolls the apple to him, and a fence at its top stops the spiked ball ----

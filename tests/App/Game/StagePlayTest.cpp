@@ -193,6 +193,9 @@ TEST_P(StagePlayTest, TheIdleStrokeLosesIt) {
         EXPECT_TRUE(Contains(touched, hazard)) << hazard << " reached the Boy: " << play.output;
     Strings faces = Get(play.report, "faces");
     EXPECT_TRUE(InOrder(faces, c.idleFaces)) << play.output;
+    // The face he is left with says why he lost (hungry, drowned), not a hurt nothing dealt him.
+    ASSERT_FALSE(faces.empty() || c.idleFaces.empty()) << play.output;
+    EXPECT_EQ(faces.back(), c.idleFaces.back()) << play.output;
     EXPECT_FALSE(Contains(faces, "Eating")) << "the food stays out of reach: " << play.output;
     // The run ends one second after the final status; the check fires five seconds after play starts.
     double seconds = play.report.value("seconds", 0.0);
