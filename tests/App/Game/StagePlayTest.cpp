@@ -205,6 +205,22 @@ TEST_P(StagePlayTest, TheIdleStrokeLosesIt) {
         EXPECT_GT(seconds, 6.0) << "lost at the check";
 }
 
+// A stage made for two lines is not cleared by either of them alone.
+TEST_P(StagePlayTest, EachLineOfASeveralLineReferenceAloneLosesIt) {
+    const StageCase& c = GetParam();
+    std::ifstream in(kContent + "/Solutions/Stage" + std::to_string(c.no) + ".json");
+    const json solution = json::parse(in, nullptr, false);
+    if (!solution.is_object() || !solution.contains("strokes")) GTEST_SKIP() << "one line";
+    for (const auto& stroke : solution["strokes"]) {
+        std::string points;
+        for (const auto& p : stroke["points"])
+            points += (points.empty() ? "" : " ") + p[0].dump() + "," + p[1].dump();
+        Play play = PlayStage(c.place, "--stroke \"" + points + "\"");
+        ASSERT_EQ(play.exitCode, 0) << play.output;
+        EXPECT_EQ(play.report.value("result", ""), "GameOver") << points << "\n" << play.output;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, StagePlayTest, testing::ValuesIn(kStages),
                          [](const testing::TestParamInfo<StageCase>& info) {
                              return "Stage" + std::to_string(info.param.no);
