@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -391,6 +392,81 @@ TEST_F(PlayerPrefsTest, ReadOnlyStoreIsReadAndLeftAlone) {
     ASSERT_EQ(::chmod(_path.c_str(), 0644), 0);
     Reopen();
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 120);
+}
+
+namespace {
+
+// The names in a directory with the bytes of each file.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        files[entry.path().filename().string()] = ReadFile(entry.path());
+    return files;
+}
+
+size_t TemporaryCopies() {
+    size_t n = 0;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+        n += entry.path().filename().string().starts_with("inkguard-prefs-");
+    return n;
+}
+
+} // namespace
+
+TEST_F(PlayerPrefsTest, StoreInADirectoryItCannotWriteIsReadWithItsJournal) {
+    // A WAL store cannot be opened in place where its journal files cannot be made, and a killed
+    // game leaves its last changes in the journal alone.
+    struct Case {
+        const char* name;
+        bool killed;
+        bool keepIndex;
+    } const cases[] = {{"closed", false, false}, {"killed", true, true}, {"killed, index gone", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("coins", 120);
+        PlayerPrefs::Close();
+        if (c.killed) {
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (!PlayerPrefs::Open(_path) || !PlayerPrefs::SetInts({{"coins", 130}, {"stage", 4}}))
+                    _exit(2);
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            ASSERT_GT(fs::file_size(_path + "-wal"), 0u);
+            if (!c.keepIndex) fs::remove(_path + "-shm");
+        }
+        const int coins = c.killed ? 130 : 120;
+        const auto before = Snapshot(_dir);
+        const size_t copies = TemporaryCopies();
+        {
+            AsOrdinaryUser user(_dir);
+            for (const auto& [name, bytes] : before)
+                ASSERT_EQ(::chmod((_dir / name).c_str(), 0444), 0);
+            ASSERT_EQ(::chmod(_dir.c_str(), 0555), 0);
+            _errors.clear();
+            EXPECT_FALSE(PlayerPrefs::Open(_path));
+            EXPECT_EQ(PlayerPrefs::GetInt("coins"), coins);
+            EXPECT_EQ(PlayerPrefs::GetInt("stage"), c.killed ? 4 : 0);
+            EXPECT_FALSE(PlayerPrefs::SetInt("coins", coins + 10));
+            EXPECT_EQ(PlayerPrefs::GetInt("coins"), coins + 10);
+            EXPECT_FALSE(PlayerPrefs::Save());
+            PlayerPrefs::Close();
+            EXPECT_EQ(CountLogged(_errors, "progress is not being saved"), 1u);
+            EXPECT_TRUE(Logged("read-only")) << (_errors.empty() ? "" : _errors[0]);
+            ASSERT_EQ(::chmod(_dir.c_str(), 0755), 0);
+        }
+        EXPECT_EQ(Snapshot(_dir), before);
+        EXPECT_EQ(TemporaryCopies(), copies);
+        for (const auto& [name, bytes] : before)
+            ASSERT_EQ(::chmod((_dir / name).c_str(), 0644), 0);
+        Reopen();
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), coins);
+    }
 }
 
 TEST_F(PlayerPrefsTest, LockedStoreWaitsThenKeepsChangesInMemoryUntilTheLockGoes) {
