@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Device/Application.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -40,9 +42,8 @@ void WriteFile(const fs::path& path, const std::string& bytes, std::streamoff of
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "inkguard-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        ASSERT_TRUE(_tmp.Made());
+        _dir = _tmp.Path();
         _path = (_dir / "prefs.sqlite3").string();
         _previousSink = Debug::SetSink([this](LogType type, std::string_view line) {
             if (type == LogType::Error) _errors.emplace_back(line);
@@ -52,8 +53,6 @@ protected:
     void TearDown() override {
         PlayerPrefs::Close();
         Debug::SetSink(_previousSink);
-        std::error_code ec;
-        fs::remove_all(_dir, ec);
     }
     void Reopen() {
         PlayerPrefs::Close();
@@ -65,6 +64,7 @@ protected:
         return false;
     }
 
+    Tests::TempDir _tmp{"inkguard-prefs"};
     fs::path _dir;
     std::string _path;
     std::vector<std::string> _errors;
@@ -404,12 +404,25 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     return files;
 }
 
-size_t TemporaryCopies() {
-    size_t n = 0;
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
-        n += entry.path().filename().string().starts_with("inkguard-prefs-");
-    return n;
-}
+// Points the temporary directory somewhere private for a while.
+class PrivateTmp {
+public:
+    explicit PrivateTmp(const fs::path& dir) {
+        if (const char* old = std::getenv("TMPDIR")) _old = old;
+        ::setenv("TMPDIR", dir.c_str(), 1);
+    }
+    ~PrivateTmp() {
+        if (_old)
+            ::setenv("TMPDIR", _old->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    PrivateTmp(const PrivateTmp&) = delete;
+    PrivateTmp& operator=(const PrivateTmp&) = delete;
+
+private:
+    std::optional<std::string> _old;
+};
 
 } // namespace
 
@@ -442,8 +455,10 @@ TEST_F(PlayerPrefsTest, StoreInADirectoryItCannotWriteIsReadWithItsJournal) {
         }
         const int coins = c.killed ? 130 : 120;
         const auto before = Snapshot(_dir);
-        const size_t copies = TemporaryCopies();
+        Tests::TempDir tmp("inkguard-prefs-tmp");
+        ASSERT_EQ(::chmod(tmp.Path().c_str(), 0777), 0);
         {
+            PrivateTmp privateTmp(tmp.Path());
             AsOrdinaryUser user(_dir);
             for (const auto& [name, bytes] : before)
                 ASSERT_EQ(::chmod((_dir / name).c_str(), 0444), 0);
@@ -461,7 +476,7 @@ TEST_F(PlayerPrefsTest, StoreInADirectoryItCannotWriteIsReadWithItsJournal) {
             ASSERT_EQ(::chmod(_dir.c_str(), 0755), 0);
         }
         EXPECT_EQ(Snapshot(_dir), before);
-        EXPECT_EQ(TemporaryCopies(), copies);
+        EXPECT_TRUE(fs::is_empty(tmp.Path())) << "a copy was left behind";
         for (const auto& [name, bytes] : before)
             ASSERT_EQ(::chmod((_dir / name).c_str(), 0644), 0);
         Reopen();
