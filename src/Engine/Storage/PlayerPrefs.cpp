@@ -233,7 +233,8 @@ private:
             CloseFile();
             // In a directory it cannot write, SQLite cannot make the journal files a WAL store needs
             // even for reading, yet the progress in the file is still the player's.
-            if (MayBeUnwritablePlace(rc) && fs::is_regular_file(path)) {
+            std::error_code ec;
+            if (MayBeUnwritablePlace(rc) && fs::is_regular_file(path, ec)) {
                 if (std::string how = OpenSnapshot(path); !how.empty()) {
                     NotSaving(SQLITE_READONLY, "its directory cannot be written; " + how);
                     return SQLITE_OK;
@@ -251,8 +252,8 @@ private:
                primary == SQLITE_AUTH;
     }
 
-    // Opens what the file (with its write-ahead log, when there is one) holds, for reading only: a
-    // copy in the temporary directory replays the log and is then read from memory. Failing that,
+    // Opens what the file (with its write-ahead log or journal, when there is one) holds, for reading
+    // only: a copy in the temporary directory replays the log and is then read from memory. Failing that,
     // the main file alone. Says how it was read, or empty when it could not be.
     std::string OpenSnapshot(const std::string& path) {
         std::string error;
@@ -290,11 +291,11 @@ private:
         int rc = SQLITE_CANTOPEN;
         // The copies keep the files' modes; replaying the journal needs them writable.
         const auto mine = fs::perms::owner_read | fs::perms::owner_write;
-        fs::copy_file(path, copy, ec);
-        if (!ec) fs::permissions(copy, mine, ec);
-        if (!ec && fs::exists(path + "-wal")) {
-            fs::copy_file(path + "-wal", copy.string() + "-wal", ec);
-            if (!ec) fs::permissions(copy.string() + "-wal", mine, ec);
+        for (const char* suffix : {"", "-wal", "-journal"}) {
+            std::error_code missing;
+            if (ec || (*suffix && !fs::exists(path + suffix, missing))) continue;
+            fs::copy_file(path + suffix, copy.string() + suffix, ec);
+            if (!ec) fs::permissions(copy.string() + suffix, mine, ec);
         }
         sqlite3* source = nullptr;
         if (ec) {
