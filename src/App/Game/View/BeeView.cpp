@@ -100,8 +100,13 @@ void BeeView::FixedUpdate() {
     _heading = heading;
     if (auto* art = _art.Get(); art && std::fabs(heading.x) > 0.2f) {
         Engine::Vector3 scale = art->LocalScale();
-        scale.x = heading.x < 0.0f ? -std::fabs(scale.x) : std::fabs(scale.x);
-        art->SetLocalScale(scale);
+        const float x = heading.x < 0.0f ? -std::fabs(scale.x) : std::fabs(scale.x);
+        // Setting an unchanged scale still marks the pose moved, and the next bee's ray cast would
+        // sync the whole world for it.
+        if (x != scale.x) {
+            scale.x = x;
+            art->SetLocalScale(scale);
+        }
     }
     body->AddForce((heading * _Speed - body->Velocity()) * (body->Mass() * _Gain));
 }
