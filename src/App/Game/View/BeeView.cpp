@@ -8,8 +8,8 @@
 #include "Engine/Physics2D/Collider2D.h"
 #include "Engine/Physics2D/Physics2D.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
-#include "Engine/Scene/SceneObject.h"
 #include "Engine/Runtime/Time.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
 #include "LoomLib/SoundManager.h"
 
