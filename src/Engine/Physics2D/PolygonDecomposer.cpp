@@ -353,19 +353,46 @@ Paths NetOverlaps(const Paths& paths) {
 
 // Strictly simple output from Clipper costs time quadratic in the ring size, so rings are taken as
 // they come (they may touch themselves at a vertex) and split at those points here.
+// Clipper sweeps along y and keeps every edge spanning the current y in one list, which it walks at
+// each step: a wide flat shape such as a level drawn line has hundreds there. Such input is given a
+// quarter turn first (exact on the integer grid) and the result turned back.
 bool Fill(const Paths& subject, const Paths* clip, Paths& result) {
-    for (const Path& path : subject)
+    cInt left = 0, right = 0, top = 0, bottom = 0;
+    bool any = false;
+    for (const Path& path : subject) {
         tWork += path.size();
+        for (const IntPoint& p : path) {
+            left = any ? std::min(left, p.X) : p.X;
+            right = any ? std::max(right, p.X) : p.X;
+            top = any ? std::min(top, p.Y) : p.Y;
+            bottom = any ? std::max(bottom, p.Y) : p.Y;
+            any = true;
+        }
+    }
+    const bool turn = right - left > bottom - top;
+    auto turned = [](const Paths& paths) {
+        Paths out = paths;
+        for (Path& path : out)
+            for (IntPoint& p : path)
+                p = IntPoint(-p.Y, p.X);
+        return out;
+    };
     ClipperLib::Clipper clipper;
     try {
-        clipper.AddPaths(subject, ClipperLib::ptSubject, true);
-        if (clip) clipper.AddPaths(*clip, ClipperLib::ptClip, true);
-        return clipper.Execute(clip ? ClipperLib::ctIntersection : ClipperLib::ctUnion, result,
-                               ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        clipper.AddPaths(turn ? turned(subject) : subject, ClipperLib::ptSubject, true);
+        if (clip) clipper.AddPaths(turn ? turned(*clip) : *clip, ClipperLib::ptClip, true);
+        if (!clipper.Execute(clip ? ClipperLib::ctIntersection : ClipperLib::ctUnion, result,
+                             ClipperLib::pftNonZero, ClipperLib::pftNonZero))
+            return false;
     } catch (const ClipperLib::clipperException& e) {
         Debug::LogError(std::string("PolygonDecomposer: Clipper failed: ") + e.what());
         return false;
     }
+    if (turn)
+        for (Path& path : result)
+            for (IntPoint& p : path)
+                p = IntPoint(p.Y, -p.X);
+    return true;
 }
 
 Wide Dot(const IntPoint& o, const IntPoint& a, const IntPoint& b) {
