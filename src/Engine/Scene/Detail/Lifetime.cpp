@@ -20,6 +20,7 @@ namespace {
 struct Entry {
     Behaviour* behaviour;
     std::shared_ptr<LifeToken> life;
+    std::uint8_t emptyHooks = 0; // copied from the behaviour after each call
 };
 
 struct DestroyEntry {
@@ -66,15 +67,21 @@ void StartPending() {
 
 // Runs one of the per-frame callbacks on every started, active and enabled behaviour. Behaviours
 // woken meanwhile join at the end of the list (and run once started); freed ones are skipped.
-void EachStarted(void (Behaviour::*callback)()) {
+// A hook found empty is not called again; such entries are not looked at either, so freeing a
+// behaviour asks for a compaction itself.
+void EachStarted(void (Behaviour::*callback)(), Behaviour::Hook hook) {
     auto& s = S();
     for (size_t i = 0; i < s.behaviours.size(); ++i) {
+        if (s.behaviours[i].emptyHooks & hook) continue;
         if (!s.behaviours[i].life->alive) {
             s.needsCompact = true;
             continue;
         }
         Behaviour* b = s.behaviours[i].behaviour;
-        if (b->HasStarted() && b->IsActiveAndEnabled()) (b->*callback)();
+        if (!b->HasStarted() || !b->IsActiveAndEnabled()) continue;
+        (b->*callback)();
+        // The list only grows meanwhile; the behaviour is freed at the end of the frame at the earliest.
+        if (Entry& e = s.behaviours[i]; e.life->alive) e.emptyHooks = b->EmptyHooks();
     }
 }
 
@@ -104,6 +111,7 @@ void DestroyComponent(Component* component, const LifeToken& life) {
     }
     if (!life.alive) return;
     if (SceneObject* owner = component->GetSceneObject()) owner->ReleaseComponent(component).reset();
+    S().needsCompact = true;
 }
 
 void DueDelayed(LifetimeState& s) {
@@ -150,9 +158,11 @@ void Reset() {
 
 [[maybe_unused]] const bool g_hooked = [] {
     Runtime::Hook(FrameStage::Start) += [] { StartPending(); };
-    Runtime::Hook(FrameStage::FixedUpdate) += [] { EachStarted(&Behaviour::FixedUpdate); };
-    Runtime::Hook(FrameStage::Update) += [] { EachStarted(&Behaviour::Update); };
-    Runtime::Hook(FrameStage::LateUpdate) += [] { EachStarted(&Behaviour::LateUpdate); };
+    Runtime::Hook(FrameStage::FixedUpdate) +=
+        [] { EachStarted(&Behaviour::FixedUpdate, Behaviour::kFixedUpdate); };
+    Runtime::Hook(FrameStage::Update) += [] { EachStarted(&Behaviour::Update, Behaviour::kUpdate); };
+    Runtime::Hook(FrameStage::LateUpdate) +=
+        [] { EachStarted(&Behaviour::LateUpdate, Behaviour::kLateUpdate); };
     Runtime::Hook(FrameStage::Destroys) += [] { ProcessDestroys(); };
     Runtime::OnReset() += [] { Reset(); };
     return true;
@@ -242,6 +252,7 @@ void Lifetime::TearDown(SceneObject* object) {
 void Lifetime::Free(SceneObject* object) {
     if (!object) return;
     object->Detach().reset();
+    S().needsCompact = true;
 }
 
 } // namespace Engine
