@@ -1,4 +1,4 @@
-// Strokes of the command line: the inline "x,y x,y ..." form, and solution files for "@FILE".
+// Strokes of the command line: the inline "x,y x,y | x,y ..." form, and solution files for "@FILE".
 #include "FuzzCheck.h"
 #include "Main/Stroke.h"
 
@@ -23,12 +23,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         argument = "@" + file;
     }
     std::string error;
-    const auto points = Main::Stroke::Parse(argument, error);
+    const auto lines = Main::Stroke::Parse(argument, error);
     if (data[0] & 1) std::remove(file.c_str());
-    Fuzz::Check(points.has_value() == error.empty(), "a stroke with an error, or an error without one");
-    if (!points) return 0;
-    Fuzz::Check(points->size() <= Main::Stroke::kMaxPoints, "too many stroke points");
-    for (const auto& p : *points)
-        Fuzz::Check(std::isfinite(p.x) && std::isfinite(p.y), "a stroke point is not finite");
+    Fuzz::Check(lines.has_value() == error.empty(), "a stroke with an error, or an error without one");
+    if (!lines) return 0;
+    Fuzz::Check(Main::Stroke::PointCount(*lines) <= Main::Stroke::kMaxPoints, "too many stroke points");
+    Fuzz::Check(lines->size() <= Main::Stroke::kMaxStrokes, "too many strokes");
+    for (const auto& line : *lines) {
+        Fuzz::Check(line.after >= 0.0f && line.after <= Main::Stroke::kMaxAfter, "a wait out of bounds");
+        for (const auto& p : line.points)
+            Fuzz::Check(std::isfinite(p.x) && std::isfinite(p.y), "a stroke point is not finite");
+    }
+    // Drawing them must not trip either: every event comes no sooner than the one before.
+    const auto events = Main::Stroke::Script(*lines, 1.0f / 60.0f);
+    for (std::size_t i = 1; i < events.size(); ++i)
+        Fuzz::Check(events[i].time >= events[i - 1].time, "stroke events out of order");
     return 0;
 }

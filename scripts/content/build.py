@@ -40,7 +40,11 @@ def main():
     for s in built:
         files[f"Stage/Stage{s['no']}.json"] = s["stage"]
         solution = {k: s[k] for k in ("title", "about", "idle") if k in s}
-        solution["stroke"] = s["stroke"]
+        if "strokes" in s:
+            # Several lines, drawn in turn: each waits `after` seconds once the one before is done.
+            solution["strokes"] = s["strokes"]
+        else:
+            solution["stroke"] = s["stroke"]
         if "flat" in s:
             # A stroke that must lose: a flat line over the Boy's head (attackers go round it).
             solution["flatAbove"] = s["flat"]

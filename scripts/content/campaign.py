@@ -1,6 +1,5 @@
-"""The shipped stages in play order: each line is a family (see families.py) with its numbers, a
-location and a title. The first stages teach one idea each (feed him, bridge a gap, shelter
-from above); later ones combine a threat from above with a pit, or need the food rolled to him."""
+"""The campaign stages: each line is a family (see families.py) with its numbers, a location and a
+title. A stage's file number is its place in CAMPAIGN; the order they are played in is ORDER."""
 
 import families as F
 
@@ -8,7 +7,7 @@ BLUE, ORANGE, SKY, MOUNTAIN = 0, 1, 2, 3
 
 CAMPAIGN = [
     # Teaching: one idea each.
-    lambda n: F.snack(n, MOUNTAIN, "Snack"),
+    lambda n: F.snack(n, MOUNTAIN, "Snack", rock=True),
     lambda n: F.pit(n, SKY, "Splash", kind="water", drop=0.5, bank=-2.6, left=-1.3, right=1.2, color="#5AB8FF"),
     lambda n: F.shelter(n, BLUE, "Shelter", gap=1.1, pillar=2.0, lift=0.55, bombs=2),
     lambda n: F.shelter(n, ORANGE, "Two fuses", gap=1.15, pillar=2.0, lift=0.55, bombs=2, mirror=True),
@@ -44,7 +43,7 @@ CAMPAIGN = [
     lambda n: F.box(n, SKY, "Beehive box"),
     lambda n: F.fence(n, ORANGE, "Fenced ramp"),
     lambda n: F.snack(n, ORANGE, "Long ramp", mirror=True, boy_x=-2.8, apple_y=2.2),
-    lambda n: F.snack(n, SKY, "High branch", tree_x=3.3, apple_y=2.8, boy_x=-2.1),
+    lambda n: F.snack(n, SKY, "High branch", tree_x=3.3, apple_y=2.8, boy_x=-2.1, rock=True),
     lambda n: F.snack(n, BLUE, "Picnic", boy_x=-2.2, apple_y=1.5),
     lambda n: F.snack(n, BLUE, "Pond side", cup=False, boy_x=-2.0, apple_y=1.7, perch=0),
     lambda n: F.snack(n, BLUE, "Windfall", mirror=True, boy_x=-2.0),
@@ -54,12 +53,23 @@ CAMPAIGN = [
     lambda n: F.snack(n, MOUNTAIN, "Nearly there", boy_x=-1.6, apple_y=1.8),
     lambda n: F.snack(n, MOUNTAIN, "Mountain pond", cup=False, mirror=True, boy_x=-2.5, apple_y=2.1, perch=0.3,
                       foot=(0.8, 0.5)),
+    # Two lines: a wall to the top parts him from his apple.
+    lambda n: F.apart(n, ORANGE, "Next door"),
+    lambda n: F.apart(n, SKY, "Over the fence", kind="pit", bx=-1.9, mirror=True, color="#5AB8FF"),
 ]
 
 
-# Attacker stages (attackers.py) that are played early, by their number: the place they take in the
-# shipped list. The others follow the campaign.
-EARLY = {101: 9}
+# The shipped play order, by file number: campaign stages by their place in CAMPAIGN, attacker
+# stages (attackers.py) from 101. Files keep their numbers; only the order moves. The first three
+# teach one idea each (shelter him from above, bridge a gap, feed him), forgiving stages come early,
+# and the combinations, the attackers and the two-line stages close the list.
+ORDER = [
+    3, 2, 1, 4, 6, 29, 40, 30, 41, 101,
+    33, 5, 35, 7, 20, 8, 10, 39, 9, 36,
+    11, 16, 37, 12, 38, 13, 34, 14, 42, 15,
+    32, 17, 27, 18, 104, 19, 25, 21, 22, 23,
+    24, 102, 43, 26, 31, 103, 28, 105, 44, 106,
+]
 
 
 def build():
@@ -67,10 +77,14 @@ def build():
 
 
 def play_order(stages, attacker_stages):
-    """The shipped list: the campaign with the early attacker stages put in their places, then the
-    remaining attacker stages."""
-    order = list(stages)
-    late = [s for s in attacker_stages if s["no"] not in EARLY]
-    for s in sorted((s for s in attacker_stages if s["no"] in EARLY), key=lambda s: EARLY[s["no"]]):
-        order.insert(EARLY[s["no"]] - 1, s)
-    return order + late
+    """The shipped list: every stage once, in the order ORDER gives."""
+    by_no = {s["no"]: s for s in [*stages, *attacker_stages]}
+    listed = set(ORDER)
+    if len(listed) != len(ORDER):
+        raise SystemExit("campaign.ORDER lists a stage twice: " +
+                         ", ".join(str(n) for n in sorted(listed) if ORDER.count(n) > 1))
+    missing, unknown = sorted(set(by_no) - listed), sorted(listed - set(by_no))
+    if missing or unknown:
+        raise SystemExit("campaign.ORDER must list every stage once" +
+                         (f"; missing {missing}" if missing else "") + (f"; no such stage {unknown}" if unknown else ""))
+    return [by_no[n] for n in ORDER]

@@ -94,9 +94,11 @@ def pit(no, loc, title, kind="spikes", left=-1.0, right=1.0, bank=-1.9, drop=0.5
 # ---- snack: the apple drops from a tree into a mug; a ramp rolls it to the hungry Boy instead ----
 
 def snack(no, loc, title, tree_x=3.35, apple_y=1.4, boy_x=-2.4, mirror=False, cup=True, catcher_x=None, perch=0.35,
-          foot=(0.7, 0.6)):
+          foot=(0.7, 0.6), rock=False):
     """`perch`: the Boy stands on a block this high, so a line that merely lies on the mug slopes away
-    from him; `foot`: where the ramp ends, from his feet."""
+    from him; `foot`: where the ramp ends, from his feet; `rock`: a boulder by the mug that a flat
+    line drawn low across the mug stops at (ink runs on through the mug's thin walls). The rock also
+    stops a ramp that slips off its top, so only stages whose ramp holds can take it."""
     m = Mirror(mirror)
     feet = GROUND + perch
     ax = tree_x - 0.85
@@ -112,6 +114,8 @@ def snack(no, loc, title, tree_x=3.35, apple_y=1.4, boy_x=-2.4, mirror=False, cu
         end = (boy_x + foot[0], feet + foot[1])
     else:
         end = (boy_x + 0.7, feet + 0.7)
+    if rock:
+        kids.append(P.ledge("Rock", m.x(cx - 1.15), GROUND + 1.0, 0.5, 1.0, style="stone"))
     kids += [nested("Items/Apple", "Apple", pos=m.pt(ax, apple_y)), start(m.x(boy_x), feet)]
     stroke = wstroke(m, (ax + 0.7, apple_y - 0.9), end)
     return result(no, loc, kids, stroke, title, "The apple falls into a mug: draw a ramp that rolls it to him.",
@@ -239,7 +243,8 @@ def box(no, loc, title, left=-1.6, right=1.7, bank=-1.8, bx=0.0, hang_y=0.2, bom
     x0, x1, floor = left - 0.55, right + 0.55, bank + 0.3
     stroke = wstroke(m, (x0, roof), (x0, floor), (x1, floor), (x1, roof), (x0 + 0.35, roof))
     return result(no, loc, kids, stroke, title, "Bees from both sides, a bomb above, a pond below: shut him in a box.",
-                  ["Water (Trap)"], ["Idle", "Drown"], True)
+                  # He drowns first; a bee's sting ends it.
+                  ["Water (Trap)", "Bee (Trap)"], ["Idle", "Drown", "Damage"], True)
 
 
 # ---- fence: a ramp rolls the apple to him, and a fence at its top stops the spiked ball ----
@@ -267,3 +272,66 @@ def fence(no, loc, title, tree_x=2.5, apple_y=2.6, boy_x=-2.4, perch=0.35, fence
     return result(no, loc, kids, stroke, title,
                   "A spiked ball rolls off the ice: one line must fence it off and ramp the apple to him.",
                   [], ["HungryIdle"], False)
+
+
+# ---- apart: a wall to the top of the screen parts the Boy from his food; two lines, one each side ----
+
+def apart(no, loc, title, kind="bomb", bx=-1.3, wall_x=0.0, gap=0.7, mirror=False, color="#FF6F8A", slide_drop=0.25,
+          pit=(-2.75, -1.0), bank=-1.9):
+    """The Boy's side has its own threat (a bomb over him, or his balloon over spikes); the apple slides
+    off the ice on the other side into a mug. Ink stops at the wall, so no one stroke serves both sides,
+    and a stroke through the low gap under it lies in the apple's way. The threat comes at once, the
+    apple slowly: shelter him first, then ramp the apple through the gap. (A pond rather than a mug:
+    a mug's thin walls let a fast finger's stroke through.)"""
+    m = Mirror(mirror)
+    ww = 0.5
+    face_l, face_r = wall_x - ww / 2, wall_x + ww / 2
+    if kind == "bomb":
+        floor = GROUND
+        top = GROUND + 2.0
+        kids = [P.pillar("PillarL", m.x(bx - 1.0), top, GROUND),
+                P.ledge("Shelf", m.x(face_l - 0.3), top, 0.6, 0.3, style="wood"),
+                start(m.x(bx), GROUND),
+                nested("Traps/Bomb", "Bomb", pos=m.pt(bx, top + 0.55 + 0.38))]
+        guard = wstroke(m, (bx - 1.35, top + 0.28), (face_l - 0.3, top + 0.28))
+        threat, face = "Bomb (Trap)", "Charred"
+        about = "A bomb over him, his apple beyond the wall: roof him first, then ramp the apple under the wall."
+    else:
+        floor = bank
+        left, right = pit
+        sill = bank - 0.25  # a step down from the gap, so the apple drops onto the bridge, not against it
+        kids = [P.ledge("BankL", m.x((-3.75 + left) / 2), bank, left + 3.75, bank - GROUND, style="grass"),
+                P.ledge("Sill", m.x((right + face_l) / 2), sill, face_l - right, sill - GROUND, style="stone"),
+                P.spikes("Spikes", m.x((left + right) / 2), GROUND, max(2, int((right - left) / 0.36)))]
+        kids += hang(m, bx, bank + 0.55 + BOY_HALF, color, side=-1)
+        guard = wstroke(m, (left - 0.4, bank + 0.29), (face_l - 0.3, sill + 0.29))
+        threat, face = "Spikes (Trap)", "Damage"
+        about = "His balloon lets go over spikes, his apple is beyond the wall: bridge him first, then ramp the apple."
+    # The wall reaches past the top of the screen; the gap under it lets the apple through, over a
+    # doorstep no higher than a line is thick: the ramp slides down until its foot rests on it.
+    step_h, step_r = 0.2, face_r + 0.35
+    kids.append(P.ledge("Wall", m.x(wall_x), 6.9, ww, 6.9 - (floor + step_h + gap), style="stone"))
+    if kind != "bomb":
+        kids.append(P.ledge("FloorR", m.x((face_l + 3.75) / 2), floor, 3.75 - face_l, floor - GROUND, style="grass"))
+    kids.append(P.ledge("Doorstep", m.x((face_l + step_r) / 2), floor + step_h, step_r - face_l, step_h, style="stone"))
+    # Low and gentle: the apple leaves the ice slowly and drops into the pond, or on the ramp over it.
+    s0, s1 = (face_r, floor + 2.6), (1.85, floor + 2.6 - slide_drop)
+    kids.append(P.ice_slope("Slide", *m.pt(*s0), *m.pt(*s1), h=0.3) if not mirror else
+                P.ice_slope("Slide", *m.pt(*s1), *m.pt(*s0), h=0.3))
+    kids.append(nested("Items/Apple", "Apple", pos=m.pt(*resting_on(s0, s1, face_r + 0.3, 0.27))))
+    pond, post_x, post_top = (1.9, 3.0), 3.3, floor + 1.3
+    kids.append(P.water("Pond", *sorted((m.x(pond[0]), m.x(pond[1]))), floor, floor + 0.25))
+    kids.append(P.pillar("Post", m.x(post_x), post_top, floor, w=0.5))
+    # The ramp rests on the post and slides down until its foot meets the doorstep; the apple lands
+    # between the two, so it cannot tip the ramp over a pivot.
+    foot = (step_r + 0.3, floor + 0.3)
+    top = (post_x, post_top + 0.3)
+    k = (top[1] - foot[1]) / (top[0] - foot[0])
+    # Drawn from its foot up, so that a finger that strays onto the post still leaves the lower ramp.
+    ramp = polyline(*[px(*m.pt(x, y)) for x, y in (foot, (post_x + 0.15, top[1] + k * 0.15))], step=20)
+    strokes = [guard, ramp]
+    r = result(no, loc, kids, guard + ramp, title, about, [threat], ["HungryIdle", face], True)
+    r["stage"] = stage(no, kids, strokes)
+    r["strokes"] = [{"points": s, "after": 0.1} if i else {"points": s} for i, s in enumerate(strokes)]
+    del r["stroke"]
+    return r

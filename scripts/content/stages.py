@@ -16,8 +16,11 @@ def start(x, y_feet):
 
 
 def guide(stroke):
-    pts = [to_world(x, y) for x, y in stroke]
-    return obj("Guide", children=[part("Dots", pline(pts, 0.06, "#FFFFFF88"))], active=False)
+    """The reference drawn faintly; `stroke` may be a list of strokes, one dotted line each."""
+    strokes = stroke if stroke and isinstance(stroke[0][0], list) else [stroke]
+    dots = [part("Dots" if i == 0 else f"Dots{i + 1}", pline([to_world(x, y) for x, y in s], 0.06, "#FFFFFF88"))
+            for i, s in enumerate(strokes)]
+    return obj("Guide", children=dots, active=False)
 
 
 def stage(no, children, stroke):

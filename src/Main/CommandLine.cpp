@@ -56,8 +56,9 @@ void Describe(CLI::App& app, CommandLine& cl) {
                    "play one stage: the game started at N, from 1 to the length of the stage list")
         ->type_name("N")
         ->check(Number(1, 1e9, true, "a stage number from 1"));
-    app.add_option("--stroke", cl.stroke,
-                   "draw \"x,y x,y ...\" (design pixels, y up) once the stage is ready")
+    app.add_option(
+           "--stroke", cl.stroke,
+           "draw \"x,y x,y ...\" (design pixels, y up) once the stage is ready; \"|\" starts the next stroke")
         ->type_name("STROKE");
     app.add_option("--play", cl.play, "run the play script FILE (JSON steps) against the game")
         ->type_name("FILE");
@@ -109,9 +110,11 @@ std::unique_ptr<CLI::App> MakeApp(CommandLine& cl) {
         "Inkguard, a physics puzzle game: draw one line, keep the Boy safe.", "inkguard");
     app->get_formatter()->column_width(22);
     app->footer(
-        "--stroke @FILE reads a solution file {\"stroke\": [[x, y], ...]} of at most 1 MiB; a stroke has\n"
-        "at most 10000 points, each of finite numbers. Headless runs stop after 10 s (20 s when a stage\n"
-        "is played with --stroke or --report) unless --seconds or --frames says otherwise; with --play\n"
+        "--stroke @FILE reads a solution file {\"stroke\": [[x, y], ...]} of at most 1 MiB, or several\n"
+        "strokes {\"strokes\": [{\"points\": [[x, y], ...], \"after\": S}, ...]}, each drawn S seconds (0)\n"
+        "after the one before lifts; all strokes have at most 10000 points, each of finite numbers.\n"
+        "Headless runs stop after 10 s (20 s when a stage is played with --stroke or --report) unless\n"
+        "--seconds or --frames says otherwise; with --play\n"
         "they end with the script's last step (content/README.md has the format), at most after an hour.\n"
         "The screenshot's file is checked before the run.\n\n"
         "Exit codes:\n"
@@ -155,9 +158,9 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
     }
     if (!cl.stroke.empty()) {
         std::string error;
-        auto points = Stroke::Parse(cl.stroke, error);
-        if (points)
-            cl.strokePoints = std::move(*points);
+        auto lines = Stroke::Parse(cl.stroke, error);
+        if (lines)
+            cl.strokes = std::move(*lines);
         else
             cl.errors.push_back(error);
     }

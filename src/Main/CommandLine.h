@@ -2,6 +2,7 @@
 
 #include "Engine/Math/Vector2.h"
 #include "Main/PlayScript.h"
+#include "Main/Stroke.h"
 
 #include <optional>
 #include <string>
@@ -43,9 +44,9 @@ struct CommandLine {
     std::string deeplink;
     // The system language as a locale or language code ("ja", "en_US"); empty: from the locale.
     std::string language;
-    // The scripted stroke as given ("x,y x,y ..." or "@FILE") and its points.
+    // The scripted strokes as given ("x,y x,y | x,y ..." or "@FILE") and their points.
     std::string stroke;
-    std::vector<Engine::Vector2> strokePoints;
+    std::vector<StrokeLine> strokes;
     std::string report; // "json"
     // The play script as given and as read.
     std::string play;

@@ -170,7 +170,7 @@ bool PlayRunner::RunStep() {
 
 bool PlayRunner::StartDraw() {
     const PlayStep& step = Step();
-    std::vector<Engine::Vector2> points = step.points;
+    Stroke::Lines lines{StrokeLine{step.points, 0.0f}};
     if (step.solution) {
         int stage = *step.solution ? *step.solution : _report.CurrentStage();
         if (stage <= 0) {
@@ -189,17 +189,16 @@ bool PlayRunner::StartDraw() {
         auto stroke = Stroke::Parse("@" + Engine::Application::ContentPath() + "/Solutions/Stage" +
                                         std::to_string(frame) + ".json",
                                     error);
-        if (!stroke || stroke->empty()) {
+        if (!stroke || Stroke::PointCount(*stroke) == 0) {
             Fail("no reference stroke for stage " + std::to_string(stage) + " (template Stage" +
                  std::to_string(frame) + ")" + (error.empty() ? "" : ": " + error));
             return false;
         }
-        points = std::move(*stroke);
+        lines = std::move(*stroke);
     }
-    for (auto& p : points)
-        p = ToScreen(p);
-    float pace = step.seconds > 0.0f ? step.seconds / static_cast<float>(points.size()) : kPointStep;
-    Engine::Input::PlayScript(Engine::Input::StrokeScript(points, 0.0f, pace));
+    const auto count = static_cast<float>(Stroke::PointCount(lines));
+    float pace = step.seconds > 0.0f && count > 0.0f ? step.seconds / count : kPointStep;
+    Engine::Input::PlayScript(Stroke::Script(lines, pace, ToScreen));
     _phase = Phase::PointerUp;
     return false;
 }

@@ -116,7 +116,7 @@ bool Program::LoadFirstScene() {
     // One stage: the game scene started at it, its outcome reported when asked for.
     if (IsSingleStage()) {
         std::string scene = _cl.scene.empty() ? kStageScene : _cl.scene;
-        _singleStage = std::make_unique<SingleStage>(scene, _cl.stage.value_or(1), _cl.strokePoints);
+        _singleStage = std::make_unique<SingleStage>(scene, _cl.stage.value_or(1), _cl.strokes);
         return _singleStage->Start();
     }
     std::string scene = _cl.scene.empty() ? kLaunchScene : _cl.scene;

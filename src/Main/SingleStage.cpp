@@ -73,8 +73,8 @@ App::Core::Controller::GameController* FindGameController() {
 }
 } // namespace
 
-SingleStage::SingleStage(std::string sceneName, int stageNo, std::vector<Engine::Vector2> stroke)
-    : _sceneName(std::move(sceneName)), _stageNo(stageNo), _stroke(std::move(stroke)) {}
+SingleStage::SingleStage(std::string sceneName, int stageNo, Stroke::Lines strokes)
+    : _sceneName(std::move(sceneName)), _stageNo(stageNo), _strokes(std::move(strokes)) {}
 
 SingleStage::~SingleStage() = default;
 
@@ -149,9 +149,9 @@ void SingleStage::Tick() {
         }
         _errors.reset();
     }
-    if (_strokeStarted || _stroke.empty() || attempt->shownAt < 0) return;
+    if (_strokeStarted || Stroke::PointCount(_strokes) == 0 || attempt->shownAt < 0) return;
     _strokeStarted = true;
-    Engine::Input::PlayScript(Engine::Input::StrokeScript(_stroke, 0.0f));
+    Engine::Input::PlayScript(Stroke::Script(_strokes, 1.0f / 60.0f));
 }
 
 bool SingleStage::IsFinished() const {
@@ -176,7 +176,8 @@ std::string SingleStage::ReportJson() const {
     report["touched"] = attempt.touched;
     report["faces"] = attempt.faces;
     report["lineMoves"] = StageObserver::LineMoves(attempt);
-    report["strokePoints"] = _stroke.size();
+    report["strokePoints"] = Stroke::PointCount(_strokes);
+    report["strokes"] = _strokes.size();
     report["seconds"] = Engine::Time::UnscaledTime();
     report["frames"] = Engine::Time::FrameCount();
     return report.dump();

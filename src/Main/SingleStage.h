@@ -2,6 +2,7 @@
 
 #include "Engine/Math/Vector2.h"
 #include "Main/StageObserver.h"
+#include "Main/Stroke.h"
 
 #include <memory>
 #include <string>
@@ -13,10 +14,11 @@ class ErrorCapture;
 
 // One stage played for a designer or a tool: the game scene started straight at the stage, without
 // the boot chain, its game controller driving the stage scene as in the whole game. A scripted
-// stroke is drawn once the stage is shown; the outcome of that first attempt is reported as JSON.
+// stroke (or several, one after another) is drawn once the stage is shown; the outcome of that first attempt
+// is reported as JSON.
 class SingleStage {
 public:
-    SingleStage(std::string sceneName, int stageNo, std::vector<Engine::Vector2> stroke);
+    SingleStage(std::string sceneName, int stageNo, Stroke::Lines strokes);
     ~SingleStage();
 
     // Starts the game scene; false (and Failed()) when the scene or the stage cannot be played.
@@ -42,7 +44,7 @@ private:
 
     std::string _sceneName;
     int _stageNo;
-    std::vector<Engine::Vector2> _stroke;
+    Stroke::Lines _strokes;
     std::string _error;
     std::unique_ptr<StageObserver> _observer;
     std::unique_ptr<ErrorCapture> _errors;

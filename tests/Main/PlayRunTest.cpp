@@ -20,6 +20,23 @@ namespace {
 
 using Outcome = Tests::GamePlay;
 
+// The place in the shipped list of the first stage whose reference has several strokes, or 0.
+int PlaceOfATwoLineStage() {
+    std::ifstream in(INKGUARD_CONTENT_DIR "/stage.json");
+    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    if (!list.is_object() || !list["StageList"].is_array()) return 0;
+    int place = 0;
+    for (const auto& stage : list["StageList"]) {
+        ++place;
+        std::ifstream sol(std::string(INKGUARD_CONTENT_DIR "/Solutions/Stage") +
+                          std::to_string(stage.value("StageFrameNo", 0)) + ".json");
+        const nlohmann::json solution = nlohmann::json::parse(sol, nullptr, false);
+        if (solution.is_object() && solution.contains("strokes") && solution["strokes"].size() > 1)
+            return place;
+    }
+    return 0;
+}
+
 class PlayRun : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(_tmp.Made()); }
@@ -51,6 +68,15 @@ TEST_F(PlayRun, AStageAloneIsClearedByItsReferenceStrokeAndATapStartsPlay) {
     EXPECT_EQ(stage["stage"], 3);
     EXPECT_EQ(stage["result"], "Clear");
     EXPECT_EQ(stage["statuses"], nlohmann::json({"Title", "PlayStart", "Playing", "WillClear", "Clear"}));
+
+    // A two-line stage's reference strokes are drawn in turn.
+    const int twoLines = PlaceOfATwoLineStage();
+    ASSERT_GT(twoLines, 0) << "no shipped stage needs two lines";
+    Outcome both =
+        Play(INKGUARD_CONTENT_DIR "/Play/Stage.json", "--scene InGame --stage " + std::to_string(twoLines));
+    EXPECT_EQ(both.exitCode, 0) << both.output;
+    ASSERT_EQ(both.report["stages"].size(), 1u) << both.output;
+    EXPECT_EQ(both.report["stages"][0]["result"], "Clear") << both.output;
 
     // A tap is a touch: play starts, but one point makes no line, so nothing falls.
     std::string tap = Script("tap.json", R"([{"waitStatus": "Title"}, {"wait": 0.5}, {"tap": [375, 700]},

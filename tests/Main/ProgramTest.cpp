@@ -152,27 +152,28 @@ TEST(Program, ExitCodesAndReportsTellFailureFromPlay) {
         const char* message; // part of the report's message; "" when there is none
     } const cases[] = {
         {"idle stage", {}, "--stage 2 --seconds 2", 0, "None", ""},
+        // The first stage played is Stage3.
         {"played stage",
          {},
-         "--stage 3 --stroke @" INKGUARD_CONTENT_DIR "/Solutions/Stage3.json",
+         "--stage 1 --stroke @" INKGUARD_CONTENT_DIR "/Solutions/Stage3.json",
          0,
          "Clear",
          ""},
         {"stage template not JSON",
          {{"Stage/Stage3.json", "{\"name\": "}},
-         "--stage 3",
+         "--stage 1",
          1,
          "Error",
          "Stage/Stage3.json: not valid JSON"},
         {"stage template with an unknown component",
          {{"Stage/Stage3.json", R"({"name": "Stage", "components": [{"type": "NoSuchComponent"}]})"}},
-         "--stage 3",
+         "--stage 1",
          1,
          "Error",
          "NoSuchComponent"},
         {"stage scene broken",
          {{"Scenes/InGame.json", "["}},
-         "--stage 3",
+         "--stage 1",
          1,
          "Error",
          "scene 'InGame' failed to load: Scenes/InGame.json"},
@@ -281,7 +282,7 @@ TEST(Program, UnsavedProgressIsSaidOnceInTheLogFile) {
     // A directory where the store's file belongs: nothing can open it, and nothing may move it.
     std::filesystem::create_directories(dir / "data/prefs.sqlite3");
     ProgramRun run = Inkguard("--headless --report json --data-dir " + (dir / "data") +
-                              " --stage 1 --stroke @" INKGUARD_CONTENT_DIR "/Solutions/Stage1.json");
+                              " --stage 1 --stroke @" INKGUARD_CONTENT_DIR "/Solutions/Stage3.json");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(LastLine(run.output).value("result", ""), "Clear") << run.output;
     std::ifstream log(dir / "data/inkguard.log");
@@ -311,7 +312,7 @@ TEST(Program, TheWholeGameBootsAndOneStageLeavesThePlayersDataAlone) {
     const std::string home = dir / "home";
     std::filesystem::create_directories(home);
     ProgramRun stage = Inkguard("--headless --report json --stage 1 --stroke @" INKGUARD_CONTENT_DIR
-                                "/Solutions/Stage1.json",
+                                "/Solutions/Stage3.json",
                                 "env -u XDG_DATA_HOME HOME=" + home + " ");
     EXPECT_EQ(stage.exitCode, 0) << stage.output;
     EXPECT_EQ(LastLine(stage.output).value("result", ""), "Clear") << stage.output;

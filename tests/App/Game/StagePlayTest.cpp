@@ -193,6 +193,9 @@ TEST_P(StagePlayTest, TheIdleStrokeLosesIt) {
         EXPECT_TRUE(Contains(touched, hazard)) << hazard << " reached the Boy: " << play.output;
     Strings faces = Get(play.report, "faces");
     EXPECT_TRUE(InOrder(faces, c.idleFaces)) << play.output;
+    // The face he is left with says why he lost (hungry, drowned), not a hurt nothing dealt him.
+    ASSERT_FALSE(faces.empty() || c.idleFaces.empty()) << play.output;
+    EXPECT_EQ(faces.back(), c.idleFaces.back()) << play.output;
     EXPECT_FALSE(Contains(faces, "Eating")) << "the food stays out of reach: " << play.output;
     // The run ends one second after the final status; the check fires five seconds after play starts.
     double seconds = play.report.value("seconds", 0.0);
@@ -200,6 +203,22 @@ TEST_P(StagePlayTest, TheIdleStrokeLosesIt) {
         EXPECT_LT(seconds, 5.0) << "lost at once on the trap";
     else
         EXPECT_GT(seconds, 6.0) << "lost at the check";
+}
+
+// A stage made for two lines is not cleared by either of them alone.
+TEST_P(StagePlayTest, EachLineOfASeveralLineReferenceAloneLosesIt) {
+    const StageCase& c = GetParam();
+    std::ifstream in(kContent + "/Solutions/Stage" + std::to_string(c.no) + ".json");
+    const json solution = json::parse(in, nullptr, false);
+    if (!solution.is_object() || !solution.contains("strokes")) GTEST_SKIP() << "one line";
+    for (const auto& stroke : solution["strokes"]) {
+        std::string points;
+        for (const auto& p : stroke["points"])
+            points += (points.empty() ? "" : " ") + p[0].dump() + "," + p[1].dump();
+        Play play = PlayStage(c.place, "--stroke \"" + points + "\"");
+        ASSERT_EQ(play.exitCode, 0) << play.output;
+        EXPECT_EQ(play.report.value("result", ""), "GameOver") << points << "\n" << play.output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, StagePlayTest, testing::ValuesIn(kStages),

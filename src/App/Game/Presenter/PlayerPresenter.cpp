@@ -80,7 +80,9 @@ bool PlayerPresenter::CheckDead() {
 }
 
 void PlayerPresenter::ForceDead() {
-    Dead(kDeadType::Clash);
+    // A Boy already hurt (drowning) or still hungry keeps the face that tells why he lost; a clash
+    // face would show a hurt with nothing touching him. Only a fine Boy is struck by the clash.
+    Dead(_status == kStatus::None ? kDeadType::Clash : kDeadType::None);
 }
 
 void PlayerPresenter::Clear() {

@@ -144,7 +144,8 @@ TEST_F(UIDebugControllerTest, TheStageListJumpsToTheChosenStage) {
     Build(true);
     auto* dropdown = Find("Body/StageDropDown")->GetComponent<Engine::UI::Dropdown>();
     ASSERT_GE(dropdown->Options().size(), 3u);
-    EXPECT_EQ(dropdown->Options()[0], "Field No: 1");
+    // Named by the template each place plays: the shipped list starts with Stage3.
+    EXPECT_EQ(dropdown->Options()[0], "Field No: 3");
     dropdown->SetValue(2);
     EXPECT_EQ(game->calls, (std::vector<std::string>{"stage 3"}));
 }

@@ -257,6 +257,19 @@ TEST_F(PlayerPresenterTest, ForceDeadKillsByClashAndPlayStartAndClearReachTheirV
     EXPECT_EQ(_presenter->GetBodyTransform(), _player->FindChild("Body")->GetTransform());
 }
 
+// The clear check ends a hungry or hurt Boy's stage: he dies without a new face (dead type None),
+// keeping the hungry or drowned face that says why.
+TEST_F(PlayerPresenterTest, ForceDeadOnAHungryOrHurtPlayerKeepsHisFace) {
+    for (Event before : {Event::LossItem, Event::Hurt}) {
+        Build();
+        Send(before);
+        Journal().clear();
+        _presenter->ForceDead();
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"dead 1", "signal dead"}));
+        EXPECT_EQ(_presenter->Status(), Status::Dead);
+    }
+}
+
 TEST_F(PlayerPresenterTest, DisposeRemovesThePlayerAndStopsListening) {
     Engine::Ref<Engine::SceneObject> player(_player);
     _presenter->Dispose();
