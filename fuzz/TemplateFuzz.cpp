@@ -14,7 +14,9 @@
 namespace {
 
 bool Setup() {
+    // Refused content is the common case here; its error lines would drown libFuzzer's own output.
     Engine::Debug::SetEnabled(false);
+    Engine::Debug::SetEchoToStderr(false);
     Engine::Application::SetContentPath(INKGUARD_CONTENT_DIR);
     return true;
 }

@@ -2,8 +2,14 @@
 #include "Support/DrawnLineOutline.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <vector>
 
 using namespace Engine;
@@ -34,6 +40,57 @@ void DecomposeDrawnLine(benchmark::State& state) {
     state.counters["outline points"] = static_cast<double>(outline.size());
     state.counters["pieces"] = static_cast<double>(pieces);
 }
-BENCHMARK(DecomposeDrawnLine)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecomposeDrawnLine)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Every shipped reference stroke (design pixels, 100 a world unit) as the line view outlines it.
+void DecomposeReferenceStrokes(benchmark::State& state) {
+    std::vector<std::vector<Vector2>> outlines;
+    std::size_t points = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(INKGUARD_CONTENT_DIR "/Solutions")) {
+        std::ifstream in(entry.path());
+        const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+        if (!json.is_object() || !json.contains("stroke")) continue;
+        std::vector<Vector2> stroke;
+        for (const auto& p : json["stroke"])
+            stroke.emplace_back((p[0].get<float>() - 375.0f) / 100.0f, (p[1].get<float>() - 667.0f) / 100.0f);
+        points += stroke.size();
+        outlines.push_back(DrawnLineOutline(stroke, 0.25f));
+    }
+    std::size_t pieces = 0;
+    for (auto _ : state) {
+        pieces = 0;
+        for (const auto& outline : outlines)
+            pieces += PolygonDecomposer::Decompose(std::span<const Vector2>(outline)).size();
+    }
+    state.counters["strokes"] = static_cast<double>(outlines.size());
+    state.counters["stroke points"] = static_cast<double>(points);
+    state.counters["pieces"] = static_cast<double>(pieces);
+}
+BENCHMARK(DecomposeReferenceStrokes)->Unit(benchmark::kMicrosecond);
+
+// Random closed paths of n points in a 10 m square: scribbles that cross themselves everywhere, the
+// worst a fuzzer or a broken content file hands over. Reports the mean and the slowest path.
+void DecomposeScribble(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::mt19937 random(1234);
+    std::uniform_real_distribution<float> coord(-5, 5);
+    std::vector<std::vector<Vector2>> paths(16);
+    for (auto& path : paths)
+        for (int i = 0; i < n; ++i)
+            path.emplace_back(coord(random), coord(random) * (&path - paths.data() < 8 ? 1.0f : 0.05f));
+    double worst = 0;
+    for (auto _ : state) {
+        for (const auto& path : paths) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(PolygonDecomposer::Decompose(std::span<const Vector2>(path)));
+            worst = std::max(
+                worst,
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(paths.size()));
+    state.counters["worst us"] = worst;
+}
+BENCHMARK(DecomposeScribble)->Arg(30)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,13 +14,14 @@
 #include "Engine/Storage/PlayerPrefs.h"
 #include "LoomLib/AdManager.h"
 #include "Support/EngineFixture.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,10 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ResetServices();
-        std::string pattern = (std::filesystem::temp_directory_path() / "inkguard-ads-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _dataDir = pattern;
+        // Made in SetUp, so that a test that sets up again starts over with an empty one.
+        _tmp.emplace("inkguard-ads");
+        ASSERT_TRUE(_tmp->Made());
+        _dataDir = _tmp->Path().string();
         ASSERT_TRUE(Engine::Services::AnalyticsLog::Open(DataDir()));
         ASSERT_TRUE(Engine::PlayerPrefs::Open(DataDir() + "/prefs.sqlite3"));
         Engine::Services::AnalyticsLog::ClearRecent();
@@ -58,8 +60,7 @@ protected:
         Engine::Debug::SetEnabled(_logWasEnabled);
         Engine::Debug::SetEchoToStderr(true);
         Engine::Application::SetDevelopmentBuild(false);
-        std::error_code ec;
-        std::filesystem::remove_all(_dataDir, ec);
+        _tmp.reset();
         EngineFixture::TearDown();
     }
 
@@ -106,6 +107,7 @@ protected:
     const std::string& DataDir() const { return _dataDir; }
 
 private:
+    std::optional<TempDir> _tmp;
     std::string _dataDir;
     bool _logWasEnabled = false;
 };

@@ -2,6 +2,8 @@
 
 // Runs the real game binary and reads what it printed; its JSON report is the last line.
 
+#include "Support/TempDir.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -21,27 +23,6 @@ struct GamePlay {
     int exitCode = -1;
     std::string output;
     nlohmann::json report;
-};
-
-// A private directory that goes away with its owner.
-class TempDir {
-public:
-    explicit TempDir(const std::string& prefix = "inkguard-test") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    bool Made() const { return !_path.empty(); }
-    const std::filesystem::path& Path() const { return _path; }
-    std::string operator/(const std::string& name) const { return (_path / name).string(); }
-
-private:
-    std::filesystem::path _path;
 };
 
 // `environment` goes before the binary on the shell line (e.g. "SDL_VIDEODRIVER=x ").

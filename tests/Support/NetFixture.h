@@ -1,17 +1,18 @@
 #pragma once
 
-#include "Engine/Device/Application.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Device/Application.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Services/RemoteSettingsService.h"
 #include "Support/EngineFixture.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -23,10 +24,10 @@ class NetFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "inkguard-data-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _dataDir = pattern;
-        Engine::Application::SetDataPath(_dataDir.string());
+        // Made in SetUp, so that a test that sets up again starts over with an empty one.
+        _dataDir.emplace("inkguard-data");
+        ASSERT_TRUE(_dataDir->Made());
+        Engine::Application::SetDataPath(_dataDir->Path().string());
         Engine::Application::SetInternetReachability(
             Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         _debugWasEnabled = Engine::Debug::IsEnabled();
@@ -41,8 +42,7 @@ protected:
         Engine::Application::SetInternetReachability(
             Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         Engine::Debug::SetEnabled(_debugWasEnabled);
-        std::error_code ec;
-        std::filesystem::remove_all(_dataDir, ec);
+        _dataDir.reset();
         EngineFixture::TearDown();
     }
 
@@ -51,10 +51,10 @@ protected:
         RunUntil([] { return false; }, seconds);
     }
 
-    const std::filesystem::path& DataDir() const { return _dataDir; }
+    const std::filesystem::path& DataDir() const { return _dataDir->Path(); }
 
 private:
-    std::filesystem::path _dataDir;
+    std::optional<TempDir> _dataDir;
     bool _debugWasEnabled = true;
 };
 

@@ -2,11 +2,11 @@
 
 #include "Engine/Storage/PlayerPrefs.h"
 #include "Support/EngineFixture.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace Tests {
@@ -17,25 +17,24 @@ class PrefsFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "inkguard-prefs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _prefsDir = pattern;
+        // Made in SetUp, so that a test that sets up again starts over with an empty one.
+        _prefsDir.emplace("inkguard-prefs");
+        ASSERT_TRUE(_prefsDir->Made());
         ASSERT_TRUE(Engine::PlayerPrefs::Open(PrefsPath()));
     }
     void TearDown() override {
         Engine::PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(_prefsDir, ec);
+        _prefsDir.reset();
         EngineFixture::TearDown();
     }
     void Restart() {
         Engine::PlayerPrefs::Close();
         ASSERT_TRUE(Engine::PlayerPrefs::Open(PrefsPath()));
     }
-    std::string PrefsPath() const { return (_prefsDir / "prefs.sqlite3").string(); }
+    std::string PrefsPath() const { return *_prefsDir / "prefs.sqlite3"; }
 
 private:
-    std::filesystem::path _prefsDir;
+    std::optional<TempDir> _prefsDir;
 };
 
 } // namespace Tests

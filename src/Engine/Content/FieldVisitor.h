@@ -22,6 +22,25 @@ namespace Engine {
 class Component;
 class SceneObject;
 
+// A borrowed callable, for callbacks made while a field is visited: nothing is copied or allocated,
+// so the callable must outlive the call it is passed to.
+template <class Signature> class FunctionRef;
+template <class R, class... Args> class FunctionRef<R(Args...)> {
+public:
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> &&
+                                                std::is_invocable_r_v<R, F&, Args...>>>
+    FunctionRef(F&& f) // NOLINT: converts like std::function does
+        : _object(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+          _call([](void* object, Args... args) -> R {
+              return (*static_cast<std::remove_reference_t<F>*>(object))(std::forward<Args>(args)...);
+          }) {}
+    R operator()(Args... args) const { return _call(_object, std::forward<Args>(args)...); }
+
+private:
+    void* _object;
+    R (*_call)(void*, Args...);
+};
+
 // Walks the serialised fields of a component or record. Each component lists its fields once, in
 // Fields(FieldVisitor&); readers (the content loader) and writers use the same list. An empty name
 // addresses the current value itself (array elements).
@@ -49,19 +68,26 @@ public:
     // registered component type wanted. Readers resolve references after the whole tree exists.
     // `target` says whether the field holds the object itself or one of its components.
     enum class RefTarget { Object, Component };
-    using RefAssign = std::function<bool(SceneObject* object, std::string_view componentType)>;
+    // Kept until the references resolve, so it holds the field itself rather than a callable.
+    struct RefAssign {
+        bool (*assign)(void* field, SceneObject* object, std::string_view componentType);
+        void* field;
+        bool operator()(SceneObject* object, std::string_view componentType) const {
+            return assign(field, object, componentType);
+        }
+    };
     virtual void VisitRef(std::string_view name, RefTarget target, RefAssign assign,
                           const std::string& current) = 0;
     // A reference to an asset by path; `load` stores the asset and says whether it was found.
-    virtual void VisitAsset(std::string_view name, const std::function<bool(const std::string&)>& load,
+    virtual void VisitAsset(std::string_view name, FunctionRef<bool(const std::string&)> load,
                             const std::string& current) = 0;
     // Arrays: `resize` sets the length when reading; `element` visits element i with a visitor
     // positioned on it.
     virtual void VisitArray(std::string_view name, std::size_t currentSize,
-                            const std::function<void(std::size_t)>& resize,
-                            const std::function<void(FieldVisitor&, std::size_t)>& element) = 0;
+                            FunctionRef<void(std::size_t)> resize,
+                            FunctionRef<void(FieldVisitor&, std::size_t)> element) = 0;
     // A nested record with its own Fields(FieldVisitor&).
-    virtual void VisitStruct(std::string_view name, const std::function<void(FieldVisitor&)>& fields) = 0;
+    virtual void VisitStruct(std::string_view name, FunctionRef<void(FieldVisitor&)> fields) = 0;
 
     // The values a number field (or each coordinate of a vector field) may take. Readers refuse
     // content outside them; the field keeps its value.
@@ -88,12 +114,27 @@ template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
 // Finds the component of type T on an object, optionally of a registered type name.
 Component* FindComponentForRef(SceneObject* object, std::string_view componentType,
-                               const std::function<bool(Component*)>& matches);
+                               bool (*matches)(Component*));
 std::string RefPathOf(const SceneObject* object);
 SceneObject* ObjectOf(Component* component);
 // Asset fields, without the asset loader's header (see Resources).
 std::shared_ptr<void> LoadAsset(std::type_index type, std::string_view path);
 std::string AssetPathOf(const void* asset);
+
+// Stores the found object (or its component) in a field of type R, a Ref.
+template <class R> bool AssignRef(void* field, SceneObject* object, std::string_view componentType) {
+    auto& value = *static_cast<R*>(field);
+    using T = std::remove_cvref_t<decltype(*value.Raw())>;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        value = object;
+        return object != nullptr;
+    } else {
+        Component* c = FindComponentForRef(object, componentType,
+                                           [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+        value = c ? dynamic_cast<T*>(c) : nullptr;
+        return c != nullptr;
+    }
+}
 } // namespace Detail
 
 template <class T> void FieldVisitor::Field(std::string_view name, T& value) {
@@ -115,21 +156,8 @@ template <class T> void FieldVisitor::Field(std::string_view name, T& value) {
             else
                 current = Detail::RefPathOf(Detail::ObjectOf(dynamic_cast<Component*>(value.Get())));
         }
-        VisitRef(
-            name, std::is_same_v<Target, SceneObject> ? RefTarget::Object : RefTarget::Component,
-            [&value](SceneObject* object, std::string_view componentType) -> bool {
-                if constexpr (std::is_same_v<Target, SceneObject>) {
-                    value = object;
-                    return object != nullptr;
-                } else {
-                    Component* c = Detail::FindComponentForRef(object, componentType, [](Component* c) {
-                        return dynamic_cast<Target*>(c) != nullptr;
-                    });
-                    value = c ? dynamic_cast<Target*>(c) : nullptr;
-                    return c != nullptr;
-                }
-            },
-            current);
+        VisitRef(name, std::is_same_v<Target, SceneObject> ? RefTarget::Object : RefTarget::Component,
+                 RefAssign{&Detail::AssignRef<T>, &value}, current);
     } else if constexpr (Detail::IsSharedPtr<T>::value) {
         using Asset = typename T::element_type;
         VisitAsset(
@@ -138,7 +166,7 @@ template <class T> void FieldVisitor::Field(std::string_view name, T& value) {
                 value = std::static_pointer_cast<Asset>(Detail::LoadAsset(typeid(Asset), path));
                 return value != nullptr;
             },
-            value ? Detail::AssetPathOf(value.get()) : std::string());
+            !IsReading() && value ? Detail::AssetPathOf(value.get()) : std::string());
     } else if constexpr (Detail::IsVector<T>::value) {
         VisitArray(
             name, value.size(), [&value](std::size_t n) { value.resize(n); },

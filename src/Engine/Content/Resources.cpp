@@ -1,5 +1,6 @@
 #include "Engine/Content/Resources.h"
 
+#include "Engine/Content/Detail/TemplateData.h"
 #include "Engine/Content/FieldVisitor.h"
 #include "Engine/Content/Template.h"
 #include "Engine/Core/Debug.h"
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 namespace Engine {
@@ -54,7 +54,7 @@ void EnsureTemplateLoader() {
         std::string root = fs::path(Application::ContentPath()).string();
         if (file.size() > root.size() + 1 && file.compare(0, root.size(), root) == 0)
             file = file.substr(root.size() + 1);
-        return Template::Parse(*text, file.empty() ? path : file);
+        return Detail::ParseTemplate(std::move(*text), file.empty() ? path : file);
     };
 }
 } // namespace
@@ -73,11 +73,14 @@ std::string Resources::ResolveFile(std::string_view path) {
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     std::string file = ResolveFile(path);
     if (file.empty()) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), size)) return std::nullopt;
+    return text;
 }
 
 std::shared_ptr<Template> Resources::LoadTemplate(std::string_view path) {

@@ -11,23 +11,28 @@ Template::Template(std::string path, std::shared_ptr<const Data> data)
 Template::~Template() = default;
 
 std::shared_ptr<Template> Template::Parse(std::string_view text, std::string path) {
-    auto data = std::make_shared<Data>();
+    return Detail::ParseTemplate(std::string(text), std::move(path));
+}
+
+std::shared_ptr<Template> Detail::ParseTemplate(std::string&& text, std::string path) {
+    auto data = std::make_shared<Template::Data>();
     std::string error;
-    if (!Detail::ParseContent(text, data->root, error)) {
+    data->document = JsonDocument::Parse(std::move(text), error);
+    if (!data->document) {
         Debug::ForceError(path + ": " + error);
         return nullptr;
     }
-    if (!data->root.is_object()) {
+    data->root = &data->document->Root();
+    if (!data->root->IsObject()) {
         Debug::ForceError(path + ": a template must be a JSON object");
         return nullptr;
     }
-    if (auto it = data->root.find("templates"); it != data->root.end()) {
-        if (!it->is_object()) {
+    if (auto* templates = data->root->Find("templates")) {
+        if (!templates->IsObject()) {
             Debug::ForceError(path + ": /templates: expected an object of templates by name");
             return nullptr;
         }
-        data->templates = *it;
-        data->root.erase("templates");
+        data->templates = templates;
     }
     return std::make_shared<Template>(std::move(path), std::move(data));
 }

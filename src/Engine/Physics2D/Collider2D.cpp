@@ -228,7 +228,7 @@ void Collider2D::Rebuild() {
     if (body) {
         _attached = body;
         body->Attach(this);
-        body->_massDirty = true;
+        body->MarkMassDirty();
         body->WakeUp();
     }
 }
@@ -273,7 +273,7 @@ void Collider2D::DestroyShapes() {
     if (Rigidbody2D* attached = _attached) {
         _attached = nullptr;
         attached->Detach(this);
-        attached->_massDirty = true;
+        attached->MarkMassDirty();
     }
 }
 

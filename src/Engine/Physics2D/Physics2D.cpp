@@ -2,6 +2,7 @@
 
 #include "Engine/Physics2D/Collider2D.h"
 #include "Engine/Physics2D/Detail/PhysicsWorld2D.h"
+#include "Engine/Physics2D/Detail/QueryHit2D.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
 
@@ -16,26 +17,9 @@ namespace {
 // Casts longer than this are cut: Box2D's tree needs finite ends.
 constexpr float kMaxCastDistance = 1e6f;
 
-Collider2D* ColliderOf(b2Fixture* fixture) {
-    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
-}
-
-bool InMask(const Collider2D* collider, std::uint32_t mask) {
-    int layer = collider->GetSceneObject()->Layer();
-    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
-}
-
-RaycastHit2D HitOf(Collider2D* collider, Vector2 point, Vector2 normal, float distance, float fraction) {
-    RaycastHit2D hit;
-    hit.point = point;
-    hit.normal = normal;
-    hit.distance = distance;
-    hit.fraction = fraction;
-    hit.collider = collider;
-    hit.rigidbody = collider->AttachedRigidbody();
-    hit.transform = collider->GetTransform();
-    return hit;
-}
+using Detail::ColliderOf;
+using Detail::HitOf;
+using Detail::InMask;
 
 class ClosestHit final : public b2RayCastCallback {
 public:

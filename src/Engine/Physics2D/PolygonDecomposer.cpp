@@ -214,14 +214,15 @@ struct Line {
     bool operator==(const Line&) const = default;
 };
 
-struct LineHash {
-    std::size_t operator()(const Line& l) const {
-        const auto low = static_cast<std::uint64_t>(l.offset),
-                   high = static_cast<std::uint64_t>(l.offset >> 64);
-        return std::hash<cInt>()(l.ux) ^ (std::hash<cInt>()(l.uy) * 31) ^ (low * 0x9E3779B97F4A7C15ull) ^
-               high;
-    }
-};
+bool operator<(const Line& l, const Line& m) {
+    if (l.ux != m.ux) return l.ux < m.ux;
+    if (l.uy != m.uy) return l.uy < m.uy;
+    return l.offset < m.offset;
+}
+
+bool Before(const IntPoint& p, const IntPoint& q) {
+    return p.X < q.X || (p.X == q.X && p.Y < q.Y);
+}
 
 Line LineThrough(const IntPoint& a, const IntPoint& b) {
     cInt ux = b.X - a.X, uy = b.Y - a.Y;
@@ -241,46 +242,62 @@ Paths NetOverlaps(const Paths& paths) {
         IntPoint a, b;
     };
     std::vector<Directed> edges;
-    std::vector<std::vector<std::size_t>> lines;
-    std::unordered_map<Line, std::size_t, LineHash> lineOf;
-    bool overlaps = false;
+    std::vector<std::pair<Line, std::size_t>> byLine;
     for (const Path& path : paths) {
         for (std::size_t i = 0; i < path.size(); ++i) {
             const IntPoint &a = path[i], &b = path[(i + 1) % path.size()];
             if (a == b) continue;
-            auto [it, added] = lineOf.try_emplace(LineThrough(a, b), lines.size());
-            if (added) lines.emplace_back();
-            overlaps |= !added;
-            lines[it->second].push_back(edges.size());
+            byLine.emplace_back(LineThrough(a, b), edges.size());
             edges.push_back({a, b});
         }
     }
+    // Sorting groups the edges of each line (in path order); the lines are then taken in the order
+    // they first appear.
+    std::sort(byLine.begin(), byLine.end(), [](const auto& u, const auto& v) {
+        return u.first < v.first || (u.first == v.first && u.second < v.second);
+    });
+    std::vector<std::pair<std::size_t, std::size_t>> lines; // [begin, end) in byLine
+    bool overlaps = false;
+    for (std::size_t i = 0; i < byLine.size();) {
+        std::size_t j = i + 1;
+        while (j < byLine.size() && byLine[j].first == byLine[i].first)
+            ++j;
+        overlaps |= j - i > 1;
+        lines.emplace_back(i, j);
+        i = j;
+    }
     if (!overlaps) return paths;
+    std::sort(lines.begin(), lines.end(),
+              [&](const auto& u, const auto& v) { return byLine[u.first].second < byLine[v.first].second; });
 
     std::vector<Directed> kept;
-    for (const std::vector<std::size_t>& line : lines) {
+    kept.reserve(edges.size());
+    std::vector<IntPoint> stops;
+    std::vector<int> net;
+    for (const auto& [begin, end] : lines) {
+        const std::span<const std::pair<Line, std::size_t>> line(byLine.data() + begin, end - begin);
         if (line.size() == 1) {
-            kept.push_back(edges[line[0]]);
+            kept.push_back(edges[line[0].second]);
             continue;
         }
-        const bool vertical = edges[line[0]].a.X == edges[line[0]].b.X;
+        const bool vertical = edges[line[0].second].a.X == edges[line[0].second].b.X;
         auto along = [&](const IntPoint& p) { return vertical ? p.Y : p.X; };
-        std::vector<IntPoint> stops;
-        for (std::size_t e : line) {
+        stops.clear();
+        for (const auto& [l, e] : line) {
             stops.push_back(edges[e].a);
             stops.push_back(edges[e].b);
         }
         std::sort(stops.begin(), stops.end(),
                   [&](const IntPoint& p, const IntPoint& q) { return along(p) < along(q); });
         stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
-        std::vector<int> net(stops.size(), 0);
+        net.assign(stops.size(), 0);
         auto stop = [&](const IntPoint& p) {
             return std::lower_bound(
                        stops.begin(), stops.end(), p,
                        [&](const IntPoint& q, const IntPoint& v) { return along(q) < along(v); }) -
                    stops.begin();
         };
-        for (std::size_t e : line) {
+        for (const auto& [l, e] : line) {
             const auto from = stop(edges[e].a), to = stop(edges[e].b);
             net[std::min(from, to)] += from < to ? 1 : -1;
             net[std::max(from, to)] -= from < to ? 1 : -1;
@@ -304,9 +321,15 @@ Paths NetOverlaps(const Paths& paths) {
                                          : Directed{stops[last], stops[runStart]});
     }
 
-    std::unordered_map<IntPoint, std::vector<std::size_t>, PointHash> leaving;
-    for (std::size_t e = kept.size(); e-- > 0;)
-        leaving[kept[e].a].push_back(e);
+    // Edges by their start, each point's in the order they were kept; a walk leaves a point by the
+    // first of its edges not yet used.
+    std::vector<std::size_t> leaving(kept.size());
+    std::iota(leaving.begin(), leaving.end(), std::size_t{0});
+    std::sort(leaving.begin(), leaving.end(), [&](std::size_t u, std::size_t v) {
+        return Before(kept[u].a, kept[v].a) || (kept[u].a == kept[v].a && u < v);
+    });
+    std::vector<std::size_t> cursor(kept.size());
+    std::iota(cursor.begin(), cursor.end(), std::size_t{0});
     std::vector<bool> used(kept.size(), false);
     Paths result;
     for (std::size_t first = 0; first < kept.size(); ++first) {
@@ -317,12 +340,16 @@ Paths NetOverlaps(const Paths& paths) {
             used[e] = true;
             AppendExact(path, kept[e].a);
             if (kept[e].b == kept[first].a) break;
-            std::vector<std::size_t>& next = leaving[kept[e].b];
-            while (!next.empty() && used[next.back()])
-                next.pop_back();
-            if (next.empty()) break; // cannot happen for closed input; stop rather than loop
-            e = next.back();
-            next.pop_back();
+            const IntPoint& p = kept[e].b;
+            const auto group =
+                std::lower_bound(leaving.begin(), leaving.end(), p,
+                                 [&](std::size_t f, const IntPoint& q) { return Before(kept[f].a, q); });
+            std::size_t& at = cursor[static_cast<std::size_t>(group - leaving.begin())];
+            while (at < leaving.size() && kept[leaving[at]].a == p && used[leaving[at]])
+                ++at;
+            if (at >= leaving.size() || kept[leaving[at]].a != p)
+                break; // cannot happen for closed input; stop rather than loop
+            e = leaving[at++];
         }
         CloseExact(path);
         if (path.size() >= 3) result.push_back(std::move(path));
@@ -332,13 +359,13 @@ Paths NetOverlaps(const Paths& paths) {
 
 // Strictly simple output from Clipper costs time quadratic in the ring size, so rings are taken as
 // they come (they may touch themselves at a vertex) and split at those points here.
-bool Fill(const Paths& subject, const Path* clip, Paths& result) {
+bool Fill(const Paths& subject, const Paths* clip, Paths& result) {
     for (const Path& path : subject)
         tWork += path.size();
     ClipperLib::Clipper clipper;
     try {
         clipper.AddPaths(subject, ClipperLib::ptSubject, true);
-        if (clip) clipper.AddPath(*clip, ClipperLib::ptClip, true);
+        if (clip) clipper.AddPaths(*clip, ClipperLib::ptClip, true);
         return clipper.Execute(clip ? ClipperLib::ctIntersection : ClipperLib::ctUnion, result,
                                ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     } catch (const ClipperLib::clipperException& e) {
@@ -410,8 +437,7 @@ void PushCleaned(std::span<const IntPoint> loop, Paths& out) {
 // Cuts a ring that touches itself into loops that pass no point twice. They keep the ring's edges,
 // so every point of the plane keeps its winding number; since the ring never crosses itself, each
 // loop is simple: an outer (counter-clockwise) or a hole (clockwise), possibly touching others.
-void SplitAtPinches(const Path& ring, Paths& out) {
-    const Path touching = WithTouchingVertices(ring);
+void SplitAtRepeats(const Path& touching, Paths& out) {
     Path stack;
     stack.reserve(touching.size());
     std::unordered_map<IntPoint, std::size_t, PointHash> at;
@@ -432,9 +458,13 @@ void SplitAtPinches(const Path& ring, Paths& out) {
     if (stack.size() >= 3) PushCleaned(stack, out);
 }
 
+void SplitAtPinches(const Path& ring, Paths& out) {
+    SplitAtRepeats(WithTouchingVertices(ring), out);
+}
+
 // The non-zero fill of `subject` (within `clip`) as simple rings: counter-clockwise outers and
 // clockwise holes.
-bool FillSimple(const Paths& subject, const Path* clip, Paths& rings) {
+bool FillSimple(const Paths& subject, const Paths* clip, Paths& rings) {
     Paths filled;
     if (!Fill(subject, clip, filled)) return false;
     for (const Path& ring : filled)
@@ -444,16 +474,25 @@ bool FillSimple(const Paths& subject, const Path* clip, Paths& rings) {
 
 // ---- Holes --------------------------------------------------------------------------------------
 
-ClipperLib::IntRect Bounds(const Paths& paths) {
-    ClipperLib::IntRect r{paths[0][0].X, paths[0][0].Y, paths[0][0].X, paths[0][0].Y};
-    for (const Path& path : paths) {
-        for (const IntPoint& p : path) {
-            r.left = std::min(r.left, p.X);
-            r.right = std::max(r.right, p.X);
-            r.top = std::min(r.top, p.Y);
-            r.bottom = std::max(r.bottom, p.Y);
-        }
+void Extend(ClipperLib::IntRect& r, const Path& path) {
+    for (const IntPoint& p : path) {
+        r.left = std::min(r.left, p.X);
+        r.right = std::max(r.right, p.X);
+        r.top = std::min(r.top, p.Y);
+        r.bottom = std::max(r.bottom, p.Y);
     }
+}
+
+ClipperLib::IntRect Bounds(const Path& path) {
+    ClipperLib::IntRect r{path[0].X, path[0].Y, path[0].X, path[0].Y};
+    Extend(r, path);
+    return r;
+}
+
+ClipperLib::IntRect Bounds(const Paths& paths) {
+    ClipperLib::IntRect r = Bounds(paths[0]);
+    for (const Path& path : paths)
+        Extend(r, path);
     return r;
 }
 
@@ -564,7 +603,7 @@ std::vector<Paths> GroupHoles(Paths rings) {
     std::vector<ClipperLib::IntRect> bounds(rings.size());
     for (std::size_t i = 0; i < rings.size(); ++i) {
         areas[i] = ClipperLib::Area(rings[i]);
-        bounds[i] = Bounds(Paths{rings[i]});
+        bounds[i] = Bounds(rings[i]);
         if (areas[i] >= 0) outers.push_back(static_cast<int>(i));
     }
     std::vector<Paths> groups(outers.size());
@@ -600,34 +639,24 @@ void Collect(Paths rings, int depth, std::vector<Path>& out) {
     }
 }
 
-// Cuts `part` (the group, or what of it lies between `from` and `to`) at `cuts`, all strictly between
-// them. Halving at the middle cut first hands each point to Clipper once per halving rather than
-// once per slab; the slabs come out the same.
-void Slabs(const Paths& part, std::span<const cInt> cuts, cInt from, cInt to, bool vertical,
+// Cuts `group` at `cuts` (all strictly between `from` and `to`). Every other slab is clipped out in
+// one pass: slabs of the same parity never touch, so each comes back as rings of its own, and the two
+// passes together give exactly the slabs one clip each would.
+void Slabs(const Paths& group, std::span<const cInt> cuts, cInt from, cInt to, bool vertical,
            const ClipperLib::IntRect& b, int depth, std::vector<Path>& out) {
-    auto clip = [&](const Paths& subject, cInt lo, cInt hi, Paths& result) {
-        const Path slab =
-            vertical ? Path{{lo, b.top - 1}, {hi, b.top - 1}, {hi, b.bottom + 1}, {lo, b.bottom + 1}}
-                     : Path{{b.left - 1, lo}, {b.right + 1, lo}, {b.right + 1, hi}, {b.left - 1, hi}};
-        return FillSimple(subject, &slab, result);
-    };
-    if (OverBudget()) return Collect(part, kMaxSplitDepth, out);
-    if (cuts.size() <= 2) {
-        cInt lo = from;
-        for (std::size_t i = 0; i <= cuts.size(); ++i) {
-            const cInt hi = i < cuts.size() ? cuts[i] : to;
-            Paths slab;
-            if (clip(part, lo, hi, slab)) Collect(std::move(slab), depth + 1, out);
-            lo = hi;
+    if (OverBudget()) return Collect(group, kMaxSplitDepth, out);
+    for (std::size_t parity = 0; parity < 2; ++parity) {
+        Paths slabs;
+        for (std::size_t i = parity; i <= cuts.size(); i += 2) {
+            const cInt lo = i == 0 ? from : cuts[i - 1], hi = i < cuts.size() ? cuts[i] : to;
+            slabs.push_back(
+                vertical ? Path{{lo, b.top - 1}, {hi, b.top - 1}, {hi, b.bottom + 1}, {lo, b.bottom + 1}}
+                         : Path{{b.left - 1, lo}, {b.right + 1, lo}, {b.right + 1, hi}, {b.left - 1, hi}});
         }
-        return;
+        if (slabs.empty()) continue;
+        Paths result;
+        if (FillSimple(group, &slabs, result)) Collect(std::move(result), depth + 1, out);
     }
-    const std::size_t mid = cuts.size() / 2;
-    Paths lower, upper;
-    if (clip(part, from, cuts[mid], lower) && !lower.empty())
-        Slabs(lower, cuts.first(mid), from, cuts[mid], vertical, b, depth, out);
-    if (clip(part, cuts[mid], to, upper) && !upper.empty())
-        Slabs(upper, cuts.subspan(mid + 1), cuts[mid], to, vertical, b, depth, out);
 }
 
 // Splits an outer with its holes into simple rings without holes. A line through the inside of a
@@ -636,7 +665,7 @@ void Slabs(const Paths& part, std::span<const cInt> cuts, cInt from, cInt to, bo
 void SplitAtHoles(const Paths& group, int depth, std::vector<Path>& out) {
     std::vector<std::pair<cInt, cInt>> xSpans, ySpans;
     for (std::size_t i = 1; i < group.size(); ++i) {
-        const ClipperLib::IntRect b = Bounds(Paths{group[i]});
+        const ClipperLib::IntRect b = Bounds(group[i]);
         if (b.right - b.left >= 2)
             xSpans.emplace_back(b.left, b.right);
         else if (b.bottom - b.top >= 2)
@@ -952,6 +981,55 @@ std::size_t CountCrossings(const Paths& paths, std::size_t limit) {
     return crossings;
 }
 
+// The fill of paths that neither cross nor touch each other away from shared points, without Clipper:
+// cut at their repeated points they are simple loops, and when none lies inside another each is filled
+// on its own (winding +1 or -1). A drawn line's outline is such a set of loops. False when loops nest.
+bool FillTouchingLoops(const Paths& input, Paths& rings) {
+    Paths loops;
+    for (const Path& path : input)
+        SplitAtRepeats(path, loops);
+    // A loop inside another has its bounds inside the other's. Swept along the longer side of the
+    // whole, only loops still open at a loop's start need a closer look: for a line, its neighbours.
+    std::vector<ClipperLib::IntRect> bounds(loops.size());
+    ClipperLib::IntRect all{0, 0, 0, 0};
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        bounds[i] = Bounds(loops[i]);
+        all = i == 0 ? bounds[i] : all;
+        Extend(all, loops[i]);
+    }
+    const bool alongX = all.right - all.left >= all.bottom - all.top;
+    auto lo = [&](std::size_t i) { return alongX ? bounds[i].left : bounds[i].top; };
+    auto hi = [&](std::size_t i) { return alongX ? bounds[i].right : bounds[i].bottom; };
+    std::vector<std::size_t> order(loops.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lo(a) < lo(b); });
+    std::vector<std::optional<IntPoint>> inside(loops.size());
+    auto within = [&](std::size_t i, std::size_t j) { // loop i inside loop j
+        const ClipperLib::IntRect &b = bounds[i], &o = bounds[j];
+        if (o.left > b.left || o.right < b.right || o.top > b.top || o.bottom < b.bottom) return false;
+        if (!inside[i]) inside[i] = InteriorPoint6(loops[i]);
+        tWork += loops[j].size();
+        return PointInRing6(*inside[i], loops[j]) != 0;
+    };
+    std::vector<std::size_t> open;
+    for (const std::size_t i : order) {
+        std::size_t kept = 0;
+        for (const std::size_t j : open) {
+            ++tWork;
+            if (hi(j) < lo(i)) continue; // closed for good
+            open[kept++] = j;
+            // Loops starting at the same place may hold each other either way.
+            if (within(i, j) || (lo(j) == lo(i) && within(j, i))) return false;
+        }
+        open.resize(kept);
+        open.push_back(i);
+    }
+    for (Path& loop : loops)
+        if (ClipperLib::Area(loop) < 0) std::reverse(loop.begin(), loop.end());
+    rings = std::move(loops);
+    return true;
+}
+
 std::vector<ConvexPiece> DecomposeAll(std::span<const std::span<const Vector2>> paths, float scale) {
     std::vector<ConvexPiece> pieces;
     tWork = 0;
@@ -959,16 +1037,20 @@ std::vector<ConvexPiece> DecomposeAll(std::span<const std::span<const Vector2>> 
     const Paths input = NetOverlaps(ToIntegerPaths(paths, scale));
     if (input.empty()) return pieces;
     // Past this many crossings Clipper alone takes longer than the whole budget.
-    if (CountCrossings(input, PolygonDecomposer::kMaxCrossings) > PolygonDecomposer::kMaxCrossings) {
+    const std::size_t crossings = CountCrossings(input, PolygonDecomposer::kMaxCrossings);
+    if (crossings > PolygonDecomposer::kMaxCrossings) {
         Debug::LogWarning("PolygonDecomposer: path crosses itself more than " +
                           std::to_string(PolygonDecomposer::kMaxCrossings) + " times; refused");
         return pieces;
     }
 
-    Paths filled;
-    if (!FillSimple(input, nullptr, filled)) return pieces;
     std::vector<Path> rings;
-    Collect(std::move(filled), 0, rings);
+    if (crossings > 0 || !FillTouchingLoops(input, rings)) {
+        Paths filled;
+        if (!FillSimple(input, nullptr, filled)) return pieces;
+        rings.clear();
+        Collect(std::move(filled), 0, rings);
+    }
 
     std::vector<Triangle> triangles;
     for (Path& ring : rings) {

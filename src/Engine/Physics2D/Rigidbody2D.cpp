@@ -125,7 +125,7 @@ void Rigidbody2D::OnEnable() {
     CreateBody();
     for (Collider2D* c : GetSceneObject()->GetComponentsInChildren<Collider2D>())
         if (c->_live && c->FindRigidbody() != c->_attached) PhysicsWorld2D::MarkDirty(c);
-    _massDirty = true;
+    MarkMassDirty();
 }
 
 void Rigidbody2D::OnDisable() {
@@ -186,6 +186,11 @@ void Rigidbody2D::Detach(Collider2D* collider) {
     std::erase(_colliders, collider);
 }
 
+void Rigidbody2D::MarkMassDirty() {
+    _massDirty = true;
+    PhysicsWorld2D::NoteMassDirty();
+}
+
 void Rigidbody2D::ApplyMass() {
     _massDirty = false;
     if (!_body) return;
@@ -218,7 +223,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (type == RigidbodyType2D::Dynamic && !_body->IsFixedRotation() && !InertiaSurvivesMassReset(_body))
         _body->SetFixedRotation(true);
     _body->SetType(ToBox2D(type));
-    _massDirty = true;
+    MarkMassDirty();
     _body->SetAwake(type != RigidbodyType2D::Static);
 }
 
@@ -237,7 +242,7 @@ void Rigidbody2D::SetSimulated(bool simulated) {
 
 void Rigidbody2D::SetUseAutoMass(bool useAutoMass) {
     _useAutoMass = useAutoMass;
-    _massDirty = true;
+    MarkMassDirty();
 }
 
 float Rigidbody2D::Mass() const {
@@ -250,7 +255,7 @@ void Rigidbody2D::SetMass(float mass) {
     INKGUARD_REFUSE(PhysicsLimits::Within(mass, PhysicsLimits::kMaxMass),
                     "a mass must be finite and at most 1e9 kg");
     _mass = std::max(mass, kMinMass);
-    _massDirty = true;
+    MarkMassDirty();
 }
 
 float Rigidbody2D::Inertia() const {
@@ -269,12 +274,12 @@ void Rigidbody2D::SetCenterOfMass(Vector2 local) {
     INKGUARD_REFUSE(PhysicsLimits::Within(local, PhysicsLimits::kMaxLength),
                     "a centre of mass must be finite and within 10000 m");
     _customCenter = local;
-    _massDirty = true;
+    MarkMassDirty();
 }
 
 void Rigidbody2D::ResetCenterOfMass() {
     _customCenter.reset();
-    _massDirty = true;
+    MarkMassDirty();
 }
 
 Vector2 Rigidbody2D::WorldCenterOfMass() const {
@@ -306,7 +311,7 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
     _freezeRotation = freeze;
     if (!_body) return;
     ApplyRotationFreedom();
-    _massDirty = true;
+    MarkMassDirty();
 }
 
 void Rigidbody2D::SetCollisionDetectionMode(CollisionDetectionMode2D mode) {

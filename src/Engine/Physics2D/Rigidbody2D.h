@@ -153,6 +153,7 @@ private:
     float _angularVelocityBeforeMove = 0.0f;
     bool _moving = false;
     bool _massDirty = false; // applied at the next sync
+    void MarkMassDirty();
     Vector2 _writtenPosition;
     float _writtenAngle = 0.0f;
 

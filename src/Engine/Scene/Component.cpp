@@ -22,10 +22,7 @@ bool Component::CompareTag(std::string_view tag) const {
 void Component::OnDestroyRequested() {}
 
 bool Component::IsBeingDestroyed() const {
-    if (IsDestroying()) return true;
-    for (const SceneObject* o = _sceneObject; o; o = o->Parent())
-        if (o->IsDestroying()) return true;
-    return false;
+    return IsDestroying() || (_sceneObject && _sceneObject->IsGoingAway());
 }
 
 } // namespace Engine

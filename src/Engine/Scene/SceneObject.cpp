@@ -105,6 +105,15 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 
 void SceneObject::OnDestroyRequested() {
     _destroying = true;
+    RefreshGoingAway();
+}
+
+void SceneObject::RefreshGoingAway() {
+    const bool now = _destroying || (_parent && _parent->_goingAway);
+    if (now == _goingAway) return;
+    _goingAway = now;
+    for (auto& child : _children)
+        child->RefreshGoingAway();
 }
 
 std::unique_ptr<SceneObject> SceneObject::Detach() {
@@ -121,6 +130,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
     list->erase(it);
     _parent = nullptr;
     RefreshActiveInHierarchy();
+    RefreshGoingAway();
     return self;
 }
 
@@ -139,6 +149,7 @@ void SceneObject::Reparent(SceneObject* newParent, int sceneHandle, int index) {
     }
     _parent = newParent;
     RefreshActiveInHierarchy();
+    RefreshGoingAway();
     SetSceneRecursive(sceneHandle);
     if (index < 0 || index >= static_cast<int>(list->size()))
         list->push_back(std::move(self));

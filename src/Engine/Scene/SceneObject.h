@@ -33,6 +33,9 @@ public:
     int Layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
 
+    // Destroyed this frame, itself or with an ancestor (kept up to date like the active flag).
+    bool IsGoingAway() const { return _goingAway; }
+
     bool ActiveSelf() const { return _activeSelf; }
     // Kept up to date as objects are (de)activated and moved, so asking costs nothing.
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
@@ -106,12 +109,14 @@ private:
     void OnDestroyRequested() override;
     void SetSceneRecursive(int sceneHandle);
     void RefreshActiveInHierarchy();
+    void RefreshGoingAway();
 
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true; // this object and every parent active
+    bool _goingAway = false;        // this object or a parent destroying
     int _sceneHandle = 0;
     SceneObject* _parent = nullptr;
     Transform* _transform = nullptr;

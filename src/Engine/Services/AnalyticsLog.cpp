@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +55,7 @@ public:
         Close();
         _opened = true;
         _fileRetryAt = 0.0;
+        _fileFault.clear();
         _directory = directory;
         std::error_code ec;
         fs::create_directories(directory, ec);
@@ -294,9 +297,7 @@ private:
         std::string path = JsonLinesPath();
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (fd < 0) {
-            Fault("cannot open " + path +
-                  " for appending; the events stay queued and are tried again in 5 s");
-            _fileRetryAt = Now() + kRetrySeconds;
+            FileFailed("cannot open " + path + " for appending: " + std::strerror(errno));
             return false;
         }
         std::string chunk;
@@ -307,22 +308,38 @@ private:
         const char* data = chunk.data();
         std::size_t left = chunk.size();
         bool ok = true;
+        int error = 0;
         while (left > 0) {
             ssize_t n = ::write(fd, data, left);
+            if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
+                error = errno;
                 ok = false;
                 break;
             }
             data += n;
             left -= static_cast<std::size_t>(n);
         }
-        ok = ::fsync(fd) == 0 && ok;
+        if (ok && ::fsync(fd) != 0) {
+            error = errno;
+            ok = false;
+        }
         ::close(fd);
         if (!ok) {
-            Fault("writing " + path + " failed; the events stay queued and are tried again in 5 s");
-            _fileRetryAt = Now() + kRetrySeconds;
+            FileFailed("writing " + path + " failed: " + std::strerror(error));
+        } else if (!_fileFault.empty()) {
+            _fileFault.clear();
+            Fault("writing " + path + " again");
         }
         return ok;
+    }
+
+    // Said once per cause, not at every retry: a read-only directory would fill the log.
+    void FileFailed(const std::string& why) {
+        _fileRetryAt = Now() + kRetrySeconds;
+        if (why == _fileFault) return;
+        _fileFault = why;
+        Fault(why + "; the events stay queued and are tried again every 5 s");
     }
 
     void HookFrameLoop() {
@@ -337,6 +354,8 @@ private:
     std::string _directory;
     std::int64_t _lastWritten = 0;
     double _fileRetryAt = 0.0;
+    // The last reason the JSON-lines file refused lines; empty while it takes them.
+    std::string _fileFault;
     AnalyticsLog::Uploader _uploader;
     std::uint64_t _uploadGeneration = 0;
     bool _uploading = false;

@@ -231,10 +231,112 @@ private:
         if (rc != SQLITE_OK) {
             _openError = !_damage.empty() ? _damage : _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
             CloseFile();
+            // In a directory it cannot write, SQLite cannot make the journal files a WAL store needs
+            // even for reading, yet the progress in the file is still the player's.
+            std::error_code ec;
+            if (MayBeUnwritablePlace(rc) && fs::is_regular_file(path, ec)) {
+                if (std::string how = OpenSnapshot(path); !how.empty()) {
+                    NotSaving(SQLITE_READONLY, "its directory cannot be written; " + how);
+                    return SQLITE_OK;
+                }
+            }
         } else if (_readOnly) {
             NotSaving(SQLITE_READONLY, "opened for reading only");
         }
         return rc;
+    }
+
+    static bool MayBeUnwritablePlace(int rc) {
+        int primary = rc & 0xff;
+        return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+               primary == SQLITE_AUTH;
+    }
+
+    // Opens what the file (with its write-ahead log or journal, when there is one) holds, for reading
+    // only: a copy in the temporary directory replays the log and is then read from memory. Failing that,
+    // the main file alone. Says how it was read, or empty when it could not be.
+    std::string OpenSnapshot(const std::string& path) {
+        std::string error;
+        if (int rc = OpenCopy(path, error); rc == SQLITE_OK) {
+            _readOnly = true;
+            if (Prepare() == SQLITE_OK) return "read from a copy";
+        }
+        CloseFile();
+        std::string uri = "file:" + UriPath(path) + "?mode=ro&immutable=1";
+        if (sqlite3_open_v2(uri.c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_extended_result_codes(_db, 1);
+            _readOnly = true;
+            if (Prepare() == SQLITE_OK) {
+                std::error_code ec;
+                bool hasLog = fs::file_size(path + "-wal", ec) > 0 && !ec;
+                return hasLog
+                           ? "read without its journal (" + error + "), so the latest changes may be missing"
+                           : "read in place";
+            }
+        }
+        CloseFile();
+        return {};
+    }
+
+    int OpenCopy(const std::string& path, std::string& error) {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "inkguard-prefs-XXXXXX").string();
+        if (ec || ::mkdtemp(pattern.data()) == nullptr) {
+            error = "no temporary directory for a copy";
+            return SQLITE_CANTOPEN;
+        }
+        const fs::path scratch = pattern;
+        const fs::path copy = scratch / "prefs.sqlite3";
+        int rc = SQLITE_CANTOPEN;
+        // The copies keep the files' modes; replaying the journal needs them writable.
+        const auto mine = fs::perms::owner_read | fs::perms::owner_write;
+        for (const char* suffix : {"", "-wal", "-journal"}) {
+            std::error_code missing;
+            if (ec || (*suffix && !fs::exists(path + suffix, missing))) continue;
+            fs::copy_file(path + suffix, copy.string() + suffix, ec);
+            if (!ec) fs::permissions(copy.string() + suffix, mine, ec);
+        }
+        sqlite3* source = nullptr;
+        if (ec) {
+            error = "cannot copy it: " + ec.message();
+        } else if ((rc = sqlite3_open_v2(copy.c_str(), &source, SQLITE_OPEN_READWRITE, nullptr)) ==
+                       SQLITE_OK &&
+                   (rc = sqlite3_exec(source, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr)) ==
+                       SQLITE_OK) {
+            // Out of WAL mode the copy is one plain file, which an in-memory database can hold.
+            sqlite3_int64 size = 0;
+            unsigned char* image = sqlite3_serialize(source, "main", &size, 0);
+            rc = image ? sqlite3_open_v2(":memory:", &_db, SQLITE_OPEN_READWRITE, nullptr) : SQLITE_NOMEM;
+            if (rc == SQLITE_OK)
+                rc = sqlite3_deserialize(_db, "main", image, size, size,
+                                         SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+            else
+                sqlite3_free(image);
+            if (rc != SQLITE_OK) error = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
+        } else {
+            error = source ? sqlite3_errmsg(source) : sqlite3_errstr(rc);
+        }
+        sqlite3_close(source);
+        fs::remove_all(scratch, ec);
+        if (rc == SQLITE_OK) sqlite3_extended_result_codes(_db, 1);
+        return rc;
+    }
+
+    // A file name as an SQLite URI path: the characters URIs give a meaning are escaped.
+    static std::string UriPath(const std::string& path) {
+        static const char* hex = "0123456789ABCDEF";
+        std::string out;
+        for (unsigned char c : path) {
+            if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        return out;
     }
 
     int Prepare() {

@@ -260,22 +260,16 @@ namespace {
 class ContentWith {
 public:
     ContentWith(const std::string& file, const std::string& bytes) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "inkguard-content-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) return;
-        _dir = pattern;
+        if (!_dir.Made()) return;
         std::filesystem::copy(kContent, _dir / "content", std::filesystem::copy_options::recursive);
-        std::ofstream(_dir / "content" / file, std::ios::binary | std::ios::trunc) << bytes;
-    }
-    ~ContentWith() {
-        std::error_code ec;
-        std::filesystem::remove_all(_dir, ec);
+        std::ofstream(_dir.Path() / "content" / file, std::ios::binary | std::ios::trunc) << bytes;
     }
     std::string Args() const {
-        return "--content-dir " + (_dir / "content").string() + " --data-dir " + (_dir / "data").string();
+        return "--content-dir " + (_dir / "content") + " --data-dir " + (_dir / "data");
     }
 
 private:
-    std::filesystem::path _dir;
+    Tests::TempDir _dir{"inkguard-content"};
 };
 
 // A literal's bytes, NULs included.

@@ -1,8 +1,8 @@
 #include "Engine/Core/Debug.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,9 +22,8 @@ std::string ReadFile(const fs::path& path) {
 class DebugLogFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "inkguard-log-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        ASSERT_TRUE(_tmp.Made());
+        _dir = _tmp.Path();
         _wasEnabled = Debug::IsEnabled();
         Debug::SetEchoToStderr(false);
     }
@@ -32,9 +31,8 @@ protected:
         Debug::SetLogFile("");
         Debug::SetEnabled(_wasEnabled);
         Debug::SetEchoToStderr(true);
-        std::error_code ec;
-        fs::remove_all(_dir, ec);
     }
+    Tests::TempDir _tmp{"inkguard-log"};
     fs::path _dir;
     bool _wasEnabled = true;
 };

@@ -1,29 +1,17 @@
+#include "Support/GameBinary.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 // The shared objects the program loads in a run, as the dynamic loader reports them (at start and
 // when opened later).
 std::string LoadedObjects(const std::string& args, const std::string& environment) {
-    const std::string data =
-        (std::filesystem::temp_directory_path() / ("inkguard_loaded_" + std::to_string(::getpid()))).string();
-    const std::string command = "env LD_DEBUG=files " + environment + " " + INKGUARD_BINARY + " --data-dir " +
-                                data + " " + args + " 2>&1 >/dev/null";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            out.append(buffer.data(), n);
-        ::pclose(pipe);
-    }
-    std::filesystem::remove_all(data);
-    return out;
+    Tests::TempDir data("inkguard-loaded");
+    return Tests::RunBinary("--data-dir " + data.Path().string() + " " + args,
+                            "LD_DEBUG=files " + environment + " ")
+        .output;
 }
 } // namespace
 

@@ -142,3 +142,25 @@ TEST_F(SceneObjectTest, ComponentsAddedDuringUpdateStartNextFrame) {
     EXPECT_EQ(
         J(), (std::vector<std::string>{"S:Awake", "S:OnEnable", "late:Start", "late:Update", "late:Update"}));
 }
+
+TEST_F(SceneObjectTest, DestroyingAParentStopsItsDescendantsAtOnceUnlessMovedOut) {
+    SceneObject* parent = SceneObject::Create("P");
+    SceneObject* child = SceneObject::Create("C", parent->GetTransform());
+    SceneObject* grandchild = SceneObject::Create("G", child->GetTransform());
+    SceneObject* rescued = SceneObject::Create("R", child->GetTransform());
+    auto* deep = grandchild->AddComponent<Probe>();
+    auto* moved = rescued->AddComponent<Probe>();
+    Runtime::RunFrame();
+    ASSERT_TRUE(deep->IsActiveAndEnabled());
+    Object::Destroy(parent);
+    EXPECT_TRUE(deep->IsBeingDestroyed());
+    EXPECT_FALSE(deep->IsActiveAndEnabled()) << "no callbacks for the rest of the frame";
+    // Taken out before the end of the frame, it survives; one made under the dying parent does not.
+    rescued->GetTransform()->SetParent(nullptr, true);
+    EXPECT_FALSE(moved->IsBeingDestroyed());
+    EXPECT_TRUE(moved->IsActiveAndEnabled());
+    SceneObject* late = SceneObject::Create("L", child->GetTransform());
+    EXPECT_TRUE(late->AddComponent<Probe>()->IsBeingDestroyed());
+    Runtime::RunFrame();
+    EXPECT_TRUE(moved->IsActiveAndEnabled());
+}

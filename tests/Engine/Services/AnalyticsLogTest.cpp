@@ -1,6 +1,7 @@
 #include "Engine/Services/AnalyticsLog.h"
 
 #include "Support/AdsFixture.h"
+#include "Support/LogCapture.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -81,10 +82,17 @@ TEST_F(AnalyticsLogTest, APartialLastLineIsCutAndItsEventWrittenWhole) {
 TEST_F(AnalyticsLogTest, AnUnwritableFileKeepsEventsQueued) {
     // A directory where the file should be: every append fails.
     std::filesystem::create_directories(AnalyticsLog::JsonLinesPath());
-    AnalyticsLog::Record("s", "waiting");
-    AnalyticsLog::Flush();
-    Run(0.5f);
-    EXPECT_EQ(AnalyticsLog::PendingCount(), 1u);
+    {
+        Tests::LogCapture errors;
+        AnalyticsLog::Record("s", "waiting");
+        AnalyticsLog::Flush();
+        // Retried every few seconds, said once.
+        Run(21.0f);
+        EXPECT_EQ(AnalyticsLog::PendingCount(), 1u);
+        ASSERT_EQ(errors.Lines().size(), 1u);
+        EXPECT_NE(errors.Lines()[0].find("cannot open " + AnalyticsLog::JsonLinesPath()), std::string::npos)
+            << errors.Lines()[0];
+    }
     AnalyticsLog::Close();
     std::filesystem::remove(AnalyticsLog::JsonLinesPath());
     ASSERT_TRUE(AnalyticsLog::Open(DataDir()));

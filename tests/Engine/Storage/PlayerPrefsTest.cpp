@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Device/Application.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -39,9 +42,8 @@ void WriteFile(const fs::path& path, const std::string& bytes, std::streamoff of
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "inkguard-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        ASSERT_TRUE(_tmp.Made());
+        _dir = _tmp.Path();
         _path = (_dir / "prefs.sqlite3").string();
         _previousSink = Debug::SetSink([this](LogType type, std::string_view line) {
             if (type == LogType::Error) _errors.emplace_back(line);
@@ -51,8 +53,6 @@ protected:
     void TearDown() override {
         PlayerPrefs::Close();
         Debug::SetSink(_previousSink);
-        std::error_code ec;
-        fs::remove_all(_dir, ec);
     }
     void Reopen() {
         PlayerPrefs::Close();
@@ -64,6 +64,7 @@ protected:
         return false;
     }
 
+    Tests::TempDir _tmp{"inkguard-prefs"};
     fs::path _dir;
     std::string _path;
     std::vector<std::string> _errors;
@@ -391,6 +392,96 @@ TEST_F(PlayerPrefsTest, ReadOnlyStoreIsReadAndLeftAlone) {
     ASSERT_EQ(::chmod(_path.c_str(), 0644), 0);
     Reopen();
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 120);
+}
+
+namespace {
+
+// The names in a directory with the bytes of each file.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        files[entry.path().filename().string()] = ReadFile(entry.path());
+    return files;
+}
+
+// Points the temporary directory somewhere private for a while.
+class PrivateTmp {
+public:
+    explicit PrivateTmp(const fs::path& dir) {
+        if (const char* old = std::getenv("TMPDIR")) _old = old;
+        ::setenv("TMPDIR", dir.c_str(), 1);
+    }
+    ~PrivateTmp() {
+        if (_old)
+            ::setenv("TMPDIR", _old->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    PrivateTmp(const PrivateTmp&) = delete;
+    PrivateTmp& operator=(const PrivateTmp&) = delete;
+
+private:
+    std::optional<std::string> _old;
+};
+
+} // namespace
+
+TEST_F(PlayerPrefsTest, StoreInADirectoryItCannotWriteIsReadWithItsJournal) {
+    // A WAL store cannot be opened in place where its journal files cannot be made, and a killed
+    // game leaves its last changes in the journal alone.
+    struct Case {
+        const char* name;
+        bool killed;
+        bool keepIndex;
+    } const cases[] = {{"closed", false, false}, {"killed", true, true}, {"killed, index gone", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("coins", 120);
+        PlayerPrefs::Close();
+        if (c.killed) {
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (!PlayerPrefs::Open(_path) || !PlayerPrefs::SetInts({{"coins", 130}, {"stage", 4}}))
+                    _exit(2);
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            ASSERT_GT(fs::file_size(_path + "-wal"), 0u);
+            if (!c.keepIndex) fs::remove(_path + "-shm");
+        }
+        const int coins = c.killed ? 130 : 120;
+        const auto before = Snapshot(_dir);
+        Tests::TempDir tmp("inkguard-prefs-tmp");
+        ASSERT_EQ(::chmod(tmp.Path().c_str(), 0777), 0);
+        {
+            PrivateTmp privateTmp(tmp.Path());
+            AsOrdinaryUser user(_dir);
+            for (const auto& [name, bytes] : before)
+                ASSERT_EQ(::chmod((_dir / name).c_str(), 0444), 0);
+            ASSERT_EQ(::chmod(_dir.c_str(), 0555), 0);
+            _errors.clear();
+            EXPECT_FALSE(PlayerPrefs::Open(_path));
+            EXPECT_EQ(PlayerPrefs::GetInt("coins"), coins);
+            EXPECT_EQ(PlayerPrefs::GetInt("stage"), c.killed ? 4 : 0);
+            EXPECT_FALSE(PlayerPrefs::SetInt("coins", coins + 10));
+            EXPECT_EQ(PlayerPrefs::GetInt("coins"), coins + 10);
+            EXPECT_FALSE(PlayerPrefs::Save());
+            PlayerPrefs::Close();
+            EXPECT_EQ(CountLogged(_errors, "progress is not being saved"), 1u);
+            EXPECT_TRUE(Logged("read-only")) << (_errors.empty() ? "" : _errors[0]);
+            ASSERT_EQ(::chmod(_dir.c_str(), 0755), 0);
+        }
+        EXPECT_EQ(Snapshot(_dir), before);
+        EXPECT_TRUE(fs::is_empty(tmp.Path())) << "a copy was left behind";
+        for (const auto& [name, bytes] : before)
+            ASSERT_EQ(::chmod((_dir / name).c_str(), 0644), 0);
+        Reopen();
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), coins);
+    }
 }
 
 TEST_F(PlayerPrefsTest, LockedStoreWaitsThenKeepsChangesInMemoryUntilTheLockGoes) {

@@ -7,12 +7,14 @@
 #include "Engine/Content/FieldVisitor.h"
 #include "Engine/Physics2D/Collider2D.h"
 #include "Engine/Physics2D/Physics2D.h"
+#include "Engine/Physics2D/RaycastBatch2D.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
-#include "Engine/Scene/SceneObject.h"
 #include "Engine/Runtime/Time.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
 #include "LoomLib/SoundManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 INKGUARD_REGISTER_COMPONENT(App::Game::View::BeeView);
@@ -61,10 +63,10 @@ void BeeView::Execute(Engine::Vector3) {
     LoomLib::SoundManager::I().PlaySe(static_cast<int>(Core::Const::Define::kSe::Stab));
 }
 
-bool BeeView::Clear(Vector2 from, Vector2 dir, float length) const {
+bool BeeView::Clear(const Engine::RaycastBatch2D& batch, Vector2 from, Vector2 dir, float length) const {
     // Start outside the bee's own body: a ray from inside a collider hits it at once.
     Vector2 origin = from + dir * (_Radius + 0.02f);
-    auto hit = Engine::Physics2D::Raycast(origin, dir, length, kSightMask);
+    auto hit = batch.Raycast(origin, dir, length);
     return !hit || IsBoy(hit) || hit.collider->IsTrigger();
 }
 
@@ -82,16 +84,24 @@ void BeeView::FixedUpdate() {
     if (distance < 1e-5f) return;
     Vector2 dir = to / distance;
     Vector2 heading = dir;
-    if (!Clear(p, dir, distance)) {
+    // The straight way and up to sixteen short probes round the bee: what they may meet is gathered
+    // once.
+    const float reach = _Radius + 0.02f + std::max(kProbe, distance) + 0.01f;
+    const Vector2 end = p + dir * reach;
+    const float probe = _Radius + 0.02f + kProbe + 0.01f;
+    const Engine::RaycastBatch2D around({std::min(p.x - probe, end.x), std::min(p.y - probe, end.y)},
+                                        {std::max(p.x + probe, end.x), std::max(p.y + probe, end.y)},
+                                        kSightMask);
+    if (!Clear(around, p, dir, distance)) {
         // Sweep outward from the straight way, own side first, for a way that is open for a while.
         heading = Rotate(dir, 180.0f);
         for (float angle = 20.0f; angle <= 170.0f; angle += 20.0f) {
             Vector2 a = Rotate(dir, angle * _Side), b = Rotate(dir, -angle * _Side);
-            if (Clear(p, a, kProbe)) {
+            if (Clear(around, p, a, kProbe)) {
                 heading = a;
                 break;
             }
-            if (Clear(p, b, kProbe)) {
+            if (Clear(around, p, b, kProbe)) {
                 heading = b;
                 break;
             }
@@ -100,8 +110,13 @@ void BeeView::FixedUpdate() {
     _heading = heading;
     if (auto* art = _art.Get(); art && std::fabs(heading.x) > 0.2f) {
         Engine::Vector3 scale = art->LocalScale();
-        scale.x = heading.x < 0.0f ? -std::fabs(scale.x) : std::fabs(scale.x);
-        art->SetLocalScale(scale);
+        const float x = heading.x < 0.0f ? -std::fabs(scale.x) : std::fabs(scale.x);
+        // Setting an unchanged scale still marks the pose moved, and the next bee's ray cast would
+        // sync the whole world for it.
+        if (x != scale.x) {
+            scale.x = x;
+            art->SetLocalScale(scale);
+        }
     }
     body->AddForce((heading * _Speed - body->Velocity()) * (body->Mass() * _Gain));
 }

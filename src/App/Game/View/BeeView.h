@@ -8,6 +8,7 @@
 #include "Engine/Scene/Behaviour.h"
 
 namespace Engine {
+class RaycastBatch2D;
 class Rigidbody2D;
 class Transform;
 } // namespace Engine
@@ -35,7 +36,8 @@ public:
     void FixedUpdate() override;
 
 private:
-    bool Clear(Engine::Vector2 from, Engine::Vector2 dir, float length) const;
+    bool Clear(const Engine::RaycastBatch2D& batch, Engine::Vector2 from, Engine::Vector2 dir,
+               float length) const;
 
     Engine::Ref<Engine::Rigidbody2D> _rigidbody;
     // Drawn facing +x; turned to face the way the bee flies.

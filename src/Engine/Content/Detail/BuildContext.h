@@ -5,8 +5,6 @@
 
 #include "Engine/Content/FieldVisitor.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +14,34 @@ namespace Engine {
 class SceneObject;
 
 namespace Detail {
+
+class JsonNode;
+
+// A JSON path, spelled out only when an error or a warning names it: each step points at the path
+// it extends, which must outlive it (paths live on the stack of the builder's recursion).
+class JsonPath {
+public:
+    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+    JsonPath() = default; // the root
+    JsonPath(const JsonPath& parent, std::string_view key, std::size_t index = kNoIndex)
+        : _parent(&parent), _key(key), _index(index) {}
+    std::string Str() const {
+        std::vector<const JsonPath*> steps;
+        for (const JsonPath* p = this; p->_parent; p = p->_parent)
+            steps.push_back(p);
+        std::string path;
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+            if (!(*it)->_key.empty()) path.append("/").append((*it)->_key);
+            if ((*it)->_index != kNoIndex) path.append("/").append(std::to_string((*it)->_index));
+        }
+        return path;
+    }
+
+private:
+    const JsonPath* _parent = nullptr;
+    std::string_view _key;
+    std::size_t _index = kNoIndex;
+};
 
 // Where a relative reference starts: a template's root object, or the scene's root level.
 struct Scope {
@@ -39,7 +65,9 @@ struct BuildContext {
     std::vector<PendingRef> refs;
     Scope top;
     std::vector<SceneObject*> sceneRoots;
-    const nlohmann::json* localTemplates = nullptr;
+    const JsonNode* localTemplates = nullptr;
+    const JsonNode* fileRoot =
+        nullptr;         // the root object of the file being built (its "templates" are no key)
     int depth = 0;       // nested template files
     int objectDepth = 0; // objects and template references inside each other
     int objects = 0;     // objects made so far, against ContentLimits::kMaxObjects
@@ -48,6 +76,7 @@ struct BuildContext {
     void Error(const std::string& where, const std::string& message) {
         errors.push_back(file + ": " + (where.empty() ? "/" : where) + ": " + message);
     }
+    void Error(const JsonPath& where, const std::string& message) { Error(where.Str(), message); }
 };
 
 // The JSON path of `name` below `base`; an empty name is `base` itself.

@@ -9,31 +9,33 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
 
-namespace Engine::Detail {
+#include <algorithm>
 
-using nlohmann::json;
+namespace Engine::Detail {
 
 namespace {
 
 void BuildComponents(SceneObject* object, JsonReader& keys, BuildContext& ctx, Scope scope) {
-    const json* list = keys.Find("components");
+    const JsonNode* list = keys.Find("components");
     if (!list) return;
-    if (!list->is_array()) return keys.Bad("components", "expected a list");
-    for (size_t i = 0; i < list->size(); ++i) {
-        const json& cj = (*list)[i];
-        std::string at = keys.At("components") + "/" + std::to_string(i);
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+    if (!list->IsArray()) return keys.Bad("components", "expected a list");
+    const JsonPath base(keys.Path(), "components");
+    std::size_t i = 0;
+    for (auto& cj : *list) {
+        const JsonPath at(base, {}, i++);
+        const JsonNode* typeNode = cj.Find("type");
+        if (!typeNode || !typeNode->IsString()) {
             ctx.Error(at, "expected {\"type\": \"ComponentName\", ...}");
             continue;
         }
-        std::string type = cj["type"].get<std::string>();
+        const std::string_view type = typeNode->String();
         if (type == "Transform") {
             ctx.Error(at, "Transform is built in; use \"transform\" on the object");
             continue;
         }
         auto component = ComponentRegistry::Create(type);
         if (!component) {
-            ctx.Error(at + "/type", "unknown component type \"" + type + "\"");
+            ctx.Error(JsonPath(at, "type"), "unknown component type \"" + std::string(type) + "\"");
             continue;
         }
         ReadComponent(object->AddComponent(std::move(component)), cj, ctx, at, scope);
@@ -44,24 +46,28 @@ void BuildComponents(SceneObject* object, JsonReader& keys, BuildContext& ctx, S
 
 void ApplyCommon(SceneObject* object, JsonReader& keys, BuildContext& ctx, Scope scope) {
     if (auto* v = keys.Find("name")) {
-        if (v->is_string())
-            object->SetName(v->get<std::string>());
+        if (v->IsString())
+            object->SetName(std::string(v->String()));
         else
             keys.Bad("name", "expected a text");
     }
     if (auto* v = keys.Find("tag")) {
-        if (v->is_string())
-            object->SetTag(v->get<std::string>());
+        if (v->IsString())
+            object->SetTag(std::string(v->String()));
         else
             keys.Bad("tag", "expected a text");
     }
     if (auto* v = keys.Find("layer")) {
-        if (v->is_number_integer() && v->get<int>() >= 0 && v->get<int>() < 32) {
-            object->SetLayer(v->get<int>());
-        } else if (v->is_string()) {
-            int layer = LayerMask::NameToLayer(v->get<std::string>());
+        const long long index = v->IsUnsigned()
+                                    ? static_cast<long long>(std::min<std::uint64_t>(v->Uint(), 32))
+                                : v->IsInteger() ? v->Int()
+                                                 : -1;
+        if (index >= 0 && index < 32) {
+            object->SetLayer(static_cast<int>(index));
+        } else if (v->IsString()) {
+            int layer = LayerMask::NameToLayer(std::string(v->String()));
             if (layer < 0)
-                keys.Bad("layer", "unknown layer \"" + v->get<std::string>() + "\"");
+                keys.Bad("layer", "unknown layer \"" + std::string(v->String()) + "\"");
             else
                 object->SetLayer(layer);
         } else {
@@ -69,42 +75,43 @@ void ApplyCommon(SceneObject* object, JsonReader& keys, BuildContext& ctx, Scope
         }
     }
     if (auto* v = keys.Find("active")) {
-        if (v->is_boolean())
-            object->SetActive(v->get<bool>()); // no callbacks while building
+        if (v->IsBool())
+            object->SetActive(v->Bool()); // no callbacks while building
         else
             keys.Bad("active", "expected true or false");
     }
     if (auto* v = keys.Find("transform"))
-        ReadRecord(*v, ctx, keys.At("transform"), scope,
+        ReadRecord(*v, keys, "transform",
                    [object](FieldVisitor& fields) { object->GetTransform()->Fields(fields); });
 }
 
 void BuildChildren(SceneObject* object, JsonReader& keys, int sceneHandle, BuildContext& ctx, Scope scope) {
-    const json* list = keys.Find("children");
+    const JsonNode* list = keys.Find("children");
     if (!list) return;
-    if (!list->is_array()) return keys.Bad("children", "expected a list");
-    for (size_t i = 0; i < list->size(); ++i)
-        BuildObject((*list)[i], object->GetTransform(), sceneHandle, ctx,
-                    keys.At("children") + "/" + std::to_string(i), scope);
+    if (!list->IsArray()) return keys.Bad("children", "expected a list");
+    const JsonPath base(keys.Path(), "children");
+    std::size_t i = 0;
+    for (auto& child : *list)
+        BuildObject(child, object->GetTransform(), sceneHandle, ctx, JsonPath(base, {}, i++), scope);
 }
 
-void ReadComponent(Component* component, const json& j, BuildContext& ctx, const std::string& where,
+void ReadComponent(Component* component, const JsonNode& j, BuildContext& ctx, const JsonPath& where,
                    Scope scope) {
     JsonReader reader(j, ctx, where, scope);
     reader.Find("type"); // chosen by the builder
     if (auto* enabled = reader.Find("enabled")) {
-        if (!enabled->is_boolean())
+        if (!enabled->IsBool())
             reader.Bad("enabled", "expected true or false");
         else if (auto* b = dynamic_cast<Behaviour*>(component))
-            b->SetEnabled(enabled->get<bool>());
+            b->SetEnabled(enabled->Bool());
     }
     component->Fields(reader);
     reader.WarnUnknown("field");
 }
 
-SceneObject* BuildObject(const json& j, Transform* parent, int sceneHandle, BuildContext& ctx,
-                         const std::string& where, Scope scope) {
-    if (!j.is_object()) {
+SceneObject* BuildObject(const JsonNode& j, Transform* parent, int sceneHandle, BuildContext& ctx,
+                         const JsonPath& where, Scope scope) {
+    if (!j.IsObject()) {
         ctx.Error(where, "expected an object");
         return nullptr;
     }
@@ -127,11 +134,12 @@ SceneObject* BuildObject(const json& j, Transform* parent, int sceneHandle, Buil
         ~Nesting() { --depth; }
     } nesting(ctx.objectDepth);
     JsonReader keys(j, ctx, where, scope);
+    if (&j == ctx.fileRoot) keys.Find("templates"); // the file's own templates, read with the file
     if (keys.Has("template")) return BuildFromTemplate(keys, parent, sceneHandle, ctx, scope);
     ++ctx.objects;
 
     std::string name = "SceneObject";
-    if (auto* v = keys.Find("name"); v && v->is_string()) name = v->get<std::string>();
+    if (auto* v = keys.Find("name"); v && v->IsString()) name = v->String();
     SceneObject* object =
         parent ? SceneObject::Create(name, parent) : SceneObject::Create(name, Scene(sceneHandle));
     if (!scope.root && !scope.sceneRoots) scope.root = object; // this object roots its own template

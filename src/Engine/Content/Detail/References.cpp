@@ -8,11 +8,12 @@
 namespace Engine::Detail {
 
 Component* FindComponentForRef(SceneObject* object, std::string_view componentType,
-                               const std::function<bool(Component*)>& matches) {
+                               bool (*matches)(Component*)) {
     if (!object) return nullptr;
     for (auto& c : object->Components()) {
-        if (c->IsDestroying() || !matches(c.get())) continue;
-        if (componentType.empty() || ComponentRegistry::NameOf(*c) == componentType) return c.get();
+        if (c->IsDestroying()) continue;
+        if (!componentType.empty() && ComponentRegistry::NameOf(*c) != componentType) continue;
+        if (matches(c.get())) return c.get();
     }
     return nullptr;
 }

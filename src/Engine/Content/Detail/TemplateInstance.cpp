@@ -16,8 +16,6 @@ namespace Engine {
 
 namespace Detail {
 
-using nlohmann::json;
-
 namespace {
 
 constexpr int kMaxTemplateDepth = 32;
@@ -26,10 +24,11 @@ constexpr int kMaxTemplateDepth = 32;
 class NestedTemplate {
 public:
     NestedTemplate(BuildContext& ctx, const Template* file)
-        : _ctx(ctx), _file(ctx.file), _localTemplates(ctx.localTemplates) {
+        : _ctx(ctx), _file(ctx.file), _localTemplates(ctx.localTemplates), _fileRoot(ctx.fileRoot) {
         if (file) {
             ctx.file = file->Path();
-            ctx.localTemplates = &file->GetData().templates;
+            ctx.localTemplates = file->GetData().templates;
+            ctx.fileRoot = file->GetData().root;
         }
         ++ctx.depth;
     }
@@ -37,6 +36,7 @@ public:
         --_ctx.depth;
         _ctx.file = std::move(_file);
         _ctx.localTemplates = _localTemplates;
+        _ctx.fileRoot = _fileRoot;
     }
     NestedTemplate(const NestedTemplate&) = delete;
     NestedTemplate& operator=(const NestedTemplate&) = delete;
@@ -44,38 +44,39 @@ public:
 private:
     BuildContext& _ctx;
     std::string _file;
-    const json* _localTemplates;
+    const JsonNode* _localTemplates;
+    const JsonNode* _fileRoot;
 };
 
-const json* FindTemplateJson(const std::string& name, BuildContext& ctx,
-                             std::shared_ptr<Template>& keepAlive) {
-    if (ctx.localTemplates && ctx.localTemplates->is_object()) {
-        auto it = ctx.localTemplates->find(name);
-        if (it != ctx.localTemplates->end()) return &*it;
-    }
+const JsonNode* FindTemplateJson(std::string_view name, BuildContext& ctx,
+                                 std::shared_ptr<Template>& keepAlive) {
+    if (ctx.localTemplates)
+        if (const JsonNode* local = ctx.localTemplates->Find(name)) return local;
     keepAlive = Resources::LoadTemplate(name);
-    return keepAlive ? &keepAlive->GetData().root : nullptr;
+    return keepAlive ? keepAlive->GetData().root : nullptr;
 }
 
 // "fields": { "Type": {...}, "Child/Path:Type": {...} } overrides fields of a nested template.
 void ApplyOverrides(SceneObject* root, JsonReader& keys, BuildContext& ctx, Scope scope) {
-    const json* overrides = keys.Find("fields");
+    const JsonNode* overrides = keys.Find("fields");
     if (!overrides) return;
-    std::string where = keys.At("fields");
-    if (!overrides->is_object()) return ctx.Error(where, "expected an object of overrides");
-    for (auto& [key, value] : overrides->items()) {
-        std::string path, type = key;
-        if (auto colon = key.rfind(':'); colon != std::string::npos) {
+    const JsonPath where(keys.Path(), "fields");
+    if (!overrides->IsObject()) return ctx.Error(where, "expected an object of overrides");
+    for (const JsonNode* member : overrides->SortedMembers()) {
+        const std::string_view key = member->Key();
+        const JsonNode& value = *member;
+        std::string_view path, type = key;
+        if (auto colon = key.rfind(':'); colon != std::string_view::npos) {
             path = key.substr(0, colon);
             type = key.substr(colon + 1);
         }
         SceneObject* target = path.empty() ? root : root->FindChild(path);
-        std::string at = where + "/" + key;
+        const JsonPath at(where, key);
         if (!target) {
-            ctx.Error(at, "no child \"" + path + "\" in the template");
+            ctx.Error(at, "no child \"" + std::string(path) + "\" in the template");
             continue;
         }
-        if (!value.is_object()) {
+        if (!value.IsObject()) {
             ctx.Error(at, "expected an object of field values");
             continue;
         }
@@ -91,7 +92,7 @@ void ApplyOverrides(SceneObject* root, JsonReader& keys, BuildContext& ctx, Scop
                 break;
             }
         if (!component) {
-            ctx.Error(at, "the object has no " + type + " component");
+            ctx.Error(at, "the object has no " + std::string(type) + " component");
             continue;
         }
         ReadComponent(component, value, ctx, at, scope);
@@ -102,8 +103,8 @@ void ApplyOverrides(SceneObject* root, JsonReader& keys, BuildContext& ctx, Scop
 
 SceneObject* BuildFromTemplate(JsonReader& keys, Transform* parent, int sceneHandle, BuildContext& ctx,
                                Scope scope) {
-    const json& ref = *keys.Find("template");
-    if (!ref.is_string()) {
+    const JsonNode& ref = *keys.Find("template");
+    if (!ref.IsString()) {
         keys.Bad("template", "expected a template name or path");
         return nullptr;
     }
@@ -112,17 +113,18 @@ SceneObject* BuildFromTemplate(JsonReader& keys, Transform* parent, int sceneHan
         return nullptr;
     }
     std::shared_ptr<Template> keepAlive;
-    std::string name = ref.get<std::string>();
-    const json* source = FindTemplateJson(name, ctx, keepAlive);
+    const std::string_view name = ref.String();
+    const JsonNode* source = FindTemplateJson(name, ctx, keepAlive);
     if (!source) {
-        keys.Bad("template", "template \"" + name + "\" not found");
+        keys.Bad("template", "template \"" + std::string(name) + "\" not found");
         return nullptr;
     }
     SceneObject* object = nullptr;
     {
         NestedTemplate nested(ctx, keepAlive.get());
         // The nested template's own references resolve from its own root.
-        object = BuildObject(*source, parent, sceneHandle, ctx, "", Scope{nullptr, sceneHandle, nullptr});
+        object =
+            BuildObject(*source, parent, sceneHandle, ctx, JsonPath(), Scope{nullptr, sceneHandle, nullptr});
     }
     if (!object) return nullptr;
     ApplyCommon(object, keys, ctx, scope);
@@ -137,12 +139,14 @@ SceneObject* BuildFromTemplate(JsonReader& keys, Transform* parent, int sceneHan
 SceneObject* Instantiate(const Template& source, Transform* parent) {
     Detail::BuildContext ctx;
     ctx.file = source.Path();
-    ctx.localTemplates = &source.GetData().templates;
+    ctx.localTemplates = source.GetData().templates;
+    ctx.fileRoot = source.GetData().root;
     int sceneHandle = parent ? parent->GetSceneObject()->GetScene().Handle() : 0;
     SceneObject* root = nullptr;
     {
         Lifetime::SuspendAwake suspend; // the copy wakes when it is complete
-        root = Detail::BuildObject(source.GetData().root, parent, sceneHandle, ctx, "", Detail::Scope{});
+        root = Detail::BuildObject(*source.GetData().root, parent, sceneHandle, ctx, Detail::JsonPath(),
+                                   Detail::Scope{});
         ctx.top = Detail::Scope{root, sceneHandle, nullptr};
         if (root) Detail::ResolveRefs(ctx);
     }

@@ -323,6 +323,7 @@ struct WorldState {
     // What the last sync had seen: nothing needs syncing while these stand (a burst of ray casts).
     std::uint64_t syncedPoses = ~std::uint64_t{0};
     std::uint64_t syncedMaterials = ~std::uint64_t{0};
+    bool massDirty = false; // some body's mass waits for the next sync
     // Made only when a recording starts: a run that never records pays one null test a step.
     std::unique_ptr<Recorder> recorder;
 };
@@ -542,6 +543,7 @@ void PhysicsWorld2D::StopRecording() {
 void PhysicsWorld2D::AddBody(Rigidbody2D* body) {
     auto& list = S().bodies;
     if (std::find(list.begin(), list.end(), body) == list.end()) list.push_back(body);
+    if (body->_massDirty) S().massDirty = true;
 }
 
 void PhysicsWorld2D::RemoveBody(Rigidbody2D* body) {
@@ -575,14 +577,17 @@ bool PhysicsWorld2D::IsStepping() {
     return S().stepping;
 }
 
+void PhysicsWorld2D::NoteMassDirty() {
+    S().massDirty = true;
+}
+
 void PhysicsWorld2D::Sync() {
     auto& s = S();
     if (s.stepping) return;
     // No transform moved, no material changed and nothing waits to be rebuilt or weighed since the
     // last sync: every pass below would find nothing to do. Queries call this once each.
     if (s.dirty.empty() && s.syncedPoses == Detail::PoseRevision() &&
-        s.syncedMaterials == PhysicsMaterial2D::Revision() &&
-        std::none_of(s.bodies.begin(), s.bodies.end(), [](const Rigidbody2D* b) { return b->_massDirty; }))
+        s.syncedMaterials == PhysicsMaterial2D::Revision() && !s.massDirty)
         return;
     // Rebuilding never adds to the list, but a collider may sit in it only once.
     for (size_t i = 0; i < s.dirty.size(); ++i) {
@@ -600,6 +605,7 @@ void PhysicsWorld2D::Sync() {
         b->GetTransform()->SetHasChanged(false);
     for (Collider2D* c : s.colliders)
         c->GetTransform()->SetHasChanged(false);
+    s.massDirty = false;
     for (Rigidbody2D* b : s.bodies)
         if (b->_massDirty) b->ApplyMass();
     s.syncedPoses = Detail::PoseRevision();

@@ -29,6 +29,8 @@ public:
     static void RemoveCollider(Collider2D* collider);
     // Rebuilt at the next sync: colliders whose body went away while it could not be looked for.
     static void MarkDirty(Collider2D* collider);
+    // A body whose mass waits for the next sync.
+    static void NoteMassDirty();
 
     // Wakes the bodies touching `body` (it moved or lost shapes under them).
     static void WakeTouching(b2Body* body);

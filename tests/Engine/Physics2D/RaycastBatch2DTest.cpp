@@ -1,0 +1,111 @@
+#include "Engine/Physics2D/RaycastBatch2D.h"
+
+#include "Engine/Physics2D/EdgeCollider2D.h"
+#include "Engine/Physics2D/Physics2D.h"
+#include "PhysicsScene.h"
+#include "Support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace Engine;
+using Tests::MakeBall;
+using Tests::MakeBox;
+using Tests::MakeStaticBox;
+
+namespace {
+constexpr std::uint32_t kNotLayer2 = ~(1u << 2);
+
+// A crowd like a bee stage's: a drawn line of overlapping boxes, a wall, a bent edge, a trigger,
+// balls on a layer the mask leaves out and one on a layer it keeps.
+class RaycastBatch2DTest : public Tests::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        for (int i = 0; i < 8; ++i) {
+            auto* piece = MakeBox("Line" + std::to_string(i), {-1.0f + 0.3f * i, 1.0f + 0.05f * i},
+                                  {0.4f, 0.15f}, RigidbodyType2D::Kinematic);
+            piece->GetTransform()->SetRotation(Quaternion::Euler(0, 0, 10.0f * i));
+        }
+        MakeStaticBox("Wall", {2.2f, 0.0f}, {0.3f, 3.0f});
+        auto* edge = SceneObject::Create("Edge");
+        std::vector<Vector2> points{{-2.0f, -1.5f}, {-0.5f, -1.0f}, {1.0f, -1.6f}};
+        edge->AddComponent<EdgeCollider2D>()->SetPoints(points);
+        MakeStaticBox("Sensor", {-1.6f, 0.2f}, {0.4f, 0.4f})->GetComponent<Collider2D>()->SetIsTrigger(true);
+        for (int i = 0; i < 6; ++i)
+            MakeBall("Bee" + std::to_string(i), {-0.4f + 0.25f * i, 0.1f * i}, 0.12f)->SetLayer(2);
+        MakeBall("Boy", {0.9f, -0.6f}, 0.3f);
+        Physics2D::Simulate(0.02f);
+    }
+
+    static void ExpectSame(const RaycastHit2D& a, const RaycastHit2D& b, const std::string& what) {
+        EXPECT_EQ(a.collider, b.collider) << what;
+        EXPECT_EQ(a.point, b.point) << what;
+        EXPECT_EQ(a.normal, b.normal) << what;
+        EXPECT_EQ(a.distance, b.distance) << what;
+        EXPECT_EQ(a.fraction, b.fraction) << what;
+    }
+};
+} // namespace
+
+TEST_F(RaycastBatch2DTest, EveryCastAnswersWhatTheWorldCastDoes) {
+    const std::uint64_t answered = RaycastBatch2D::Answered();
+    int hits = 0, casts = 0;
+    // Open space, the middle of the crowd, inside a line piece, inside a bee (left out) and the sensor.
+    for (Vector2 from : {Vector2(0.0f, 0.0f), Vector2(0.2f, 0.55f), Vector2(-1.0f, 1.0f),
+                         Vector2(-0.4f, 0.0f), Vector2(-1.6f, 0.2f)}) {
+        RaycastBatch2D batch(from - Vector2(2.0f, 2.0f), from + Vector2(2.0f, 2.0f), kNotLayer2);
+        for (int step = 0; step < 72; ++step) {
+            const float a = step * 5.0f * 0.017453292f;
+            const Vector2 dir(std::cos(a), std::sin(a));
+            for (float length : {0.0f, 0.4f, 1.6f}) {
+                const RaycastHit2D want = Physics2D::Raycast(from, dir, length, kNotLayer2);
+                ExpectSame(batch.Raycast(from, dir, length), want,
+                           "from " + std::to_string(from.x) + "," + std::to_string(from.y) + " at " +
+                               std::to_string(step * 5) + " deg, " + std::to_string(length));
+                hits += want ? 1 : 0;
+                ++casts;
+            }
+        }
+    }
+    EXPECT_GT(hits, casts / 3) << "the casts meet things";
+    EXPECT_GT(RaycastBatch2D::Answered() - answered, static_cast<std::uint64_t>(casts * 9 / 10))
+        << "nearly all answered from the gathered colliders";
+}
+
+TEST_F(RaycastBatch2DTest, HandsOverWhatItCannotAnswerAlone) {
+    struct Case {
+        const char* what;
+        Vector2 from, dir;
+        float length;
+    };
+    // Two boxes meeting along y = 3.5 are hit at the same point by a cast along that seam.
+    MakeStaticBox("SeamLow", {0.0f, 3.0f}, {1.0f, 1.0f});
+    MakeStaticBox("SeamHigh", {0.0f, 4.0f}, {1.0f, 1.0f});
+    const Case cases[] = {
+        {"leaves the box", {0.0f, 0.0f}, {1.0f, 0.0f}, 10.0f},
+        {"endless", {0.0f, 0.0f}, {0.0f, 1.0f}, std::numeric_limits<float>::infinity()},
+        {"no direction", {0.0f, 0.0f}, {0.0f, 0.0f}, 1.0f},
+        {"equally near", {-1.5f, 3.5f}, {1.0f, 0.0f}, 1.5f},
+    };
+    RaycastBatch2D batch({-3.0f, -3.0f}, {3.0f, 5.0f}, kNotLayer2);
+    for (const Case& c : cases) {
+        const std::uint64_t handed = RaycastBatch2D::HandedOver();
+        ExpectSame(batch.Raycast(c.from, c.dir, c.length),
+                   Physics2D::Raycast(c.from, c.dir, c.length, kNotLayer2), c.what);
+        EXPECT_EQ(RaycastBatch2D::HandedOver(), handed + 1) << c.what;
+    }
+
+    // The world moved after all, or a newer batch gathered: the casts still see the world as it is.
+    SceneObject* wall = SceneObject::Create("Late");
+    wall->GetTransform()->SetPosition({0.0f, -2.5f});
+    EXPECT_FALSE(batch.Raycast({0.0f, -2.0f}, {0.0f, -1.0f}, 1.0f));
+    wall->AddComponent<BoxCollider2D>()->SetSize({4.0f, 0.2f});
+    EXPECT_TRUE(batch.Raycast({0.0f, -2.0f}, {0.0f, -1.0f}, 1.0f)) << "a collider made after gathering";
+    RaycastBatch2D fresh({-3.0f, -3.0f}, {3.0f, 3.0f}, kNotLayer2);
+    wall->GetTransform()->SetPosition({0.0f, 2.5f});
+    EXPECT_FALSE(fresh.Raycast({0.0f, -2.0f}, {0.0f, -1.0f}, 1.0f)) << "moved away after gathering";
+    EXPECT_FALSE(batch.Raycast({0.0f, -2.0f}, {0.0f, -1.0f}, 1.0f)) << "an older batch";
+}
