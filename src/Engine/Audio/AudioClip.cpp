@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 namespace Engine {
@@ -62,48 +63,62 @@ struct WavFormat {
     int bits = 0;
 };
 
+// Reads bytes of the file at an offset; false when they cannot be had.
+using ByteSource = std::function<bool(std::size_t offset, std::size_t count, std::uint8_t* out)>;
+
+// Walks the chunks reading only their headers and the fmt body, so a file clip needs no more than
+// a few small reads until its samples are wanted.
 class WavParser {
 public:
-    WavParser(std::string_view name, std::span<const std::uint8_t> bytes) : _name(name), _bytes(bytes) {}
+    WavParser(std::string_view name, std::size_t size, ByteSource read)
+        : _name(name), _size(size), _read(std::move(read)) {}
 
     struct Parsed {
         WavFormat format;
-        std::span<const std::uint8_t> data;
+        std::size_t dataOffset = 0;
+        std::size_t dataSize = 0;
     };
     std::optional<Parsed> Parse() {
-        if (_bytes.size() < 12 || std::memcmp(_bytes.data(), "RIFF", 4) != 0 ||
-            std::memcmp(_bytes.data() + 8, "WAVE", 4) != 0)
+        std::uint8_t riff[12];
+        if (_size < 12 || !_read(0, 12, riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+            std::memcmp(riff + 8, "WAVE", 4) != 0)
             return Fail("not a RIFF/WAVE file");
         std::optional<WavFormat> format;
-        std::span<const std::uint8_t> data;
+        Parsed parsed;
         bool hasData = false;
         std::size_t pos = 12;
         // Chunks may come in any order; unknown ones (LIST, fact, cue ...) are skipped.
-        while (_bytes.size() - pos >= 8) {
-            const std::uint8_t* header = _bytes.data() + pos;
+        while (_size - pos >= 8) {
+            std::uint8_t header[8];
+            if (!_read(pos, 8, header)) return Fail("read failed");
             const std::size_t size = ReadU32(header + 4);
             pos += 8;
-            if (size > _bytes.size() - pos) return Fail("chunk runs past the end of the file");
-            std::span<const std::uint8_t> body = _bytes.subspan(pos, size);
+            if (size > _size - pos) return Fail("chunk runs past the end of the file");
             if (std::memcmp(header, "fmt ", 4) == 0) {
                 if (format) return Fail("more than one fmt chunk");
-                format = ParseFormat(body);
+                // Nothing past the extensible layout's 40 bytes is used.
+                std::uint8_t body[40];
+                const std::size_t used = std::min(size, sizeof body);
+                if (!_read(pos, used, body)) return Fail("read failed");
+                format = ParseFormat({body, used});
                 if (!format) return std::nullopt;
             } else if (std::memcmp(header, "data", 4) == 0) {
                 if (hasData) return Fail("more than one data chunk");
-                data = body;
+                parsed.dataOffset = pos;
+                parsed.dataSize = size;
                 hasData = true;
             }
             // Chunks are padded to an even size; a missing pad byte on the last chunk is tolerated.
             pos += size + (size & 1);
-            if (pos > _bytes.size()) pos = _bytes.size();
+            if (pos > _size) pos = _size;
         }
         if (!format) return Fail("no fmt chunk");
         if (!hasData) return Fail("no data chunk");
-        if (data.size() % static_cast<std::size_t>(format->blockAlign) != 0)
+        if (parsed.dataSize % static_cast<std::size_t>(format->blockAlign) != 0)
             return Fail("data size is not a whole number of frames");
-        if (data.empty()) return Fail("no samples");
-        return Parsed{*format, data};
+        if (parsed.dataSize == 0) return Fail("no samples");
+        parsed.format = *format;
+        return parsed;
     }
 
 private:
@@ -155,8 +170,15 @@ private:
     }
 
     std::string_view _name;
-    std::span<const std::uint8_t> _bytes;
+    std::size_t _size;
+    ByteSource _read;
 };
+
+bool ReadFileAt(std::ifstream& in, std::size_t offset, std::size_t count, std::uint8_t* out) {
+    in.clear();
+    return static_cast<bool>(in.seekg(static_cast<std::streamoff>(offset))) &&
+           static_cast<bool>(in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count)));
+}
 
 std::vector<float> Decode(bool isFloat, std::span<const std::uint8_t> data) {
     const std::size_t bytesPerSample = isFloat ? 4u : 2u;
@@ -201,24 +223,25 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
 
 AudioClip::AudioClip(std::string name, Encoded encoded, int channels, int sampleRate)
     : _name(std::move(name)), _encoded(std::move(encoded)),
-      _frameCount(_encoded.bytes.size() / (_encoded.isFloat ? 4u : 2u) / static_cast<std::size_t>(channels)),
+      _frameCount(_encoded.size / (_encoded.isFloat ? 4u : 2u) / static_cast<std::size_t>(channels)),
       _channels(channels), _sampleRate(sampleRate), _id(NextClipId()) {}
 
 const std::vector<float>& AudioClip::Samples() const {
     std::call_once(_decoded, [this] {
+        if (!_encoded.file.empty()) {
+            // A file clip reads its samples only now.
+            std::ifstream in(_encoded.file, std::ios::binary);
+            _encoded.bytes.resize(_encoded.size);
+            if (!in || !ReadFileAt(in, _encoded.offset, _encoded.size, _encoded.bytes.data())) {
+                Debug::ForceError("AudioClip: cannot read the samples of WAV '" + _encoded.file +
+                                  "'; the clip stays silent");
+                std::fill(_encoded.bytes.begin(), _encoded.bytes.end(), std::uint8_t{0});
+            }
+        }
         _samples = Decode(_encoded.isFloat, _encoded.bytes);
         _encoded = {};
     });
     return _samples;
-}
-
-std::shared_ptr<AudioClip> AudioClip::ParseWav(const std::string& where, std::string name,
-                                               std::span<const std::uint8_t> bytes) {
-    auto parsed = WavParser(where, bytes).Parse();
-    if (!parsed) return nullptr;
-    Encoded encoded{{parsed->data.begin(), parsed->data.end()}, parsed->format.tag == kFormatFloat};
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(encoded),
-                                                    parsed->format.channels, parsed->format.sampleRate));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int channels,
@@ -254,12 +277,24 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
         return nullptr;
     }
     std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    if (!in) {
         Debug::ForceError("AudioClip: cannot load WAV '" + path + "': read failed");
         return nullptr;
     }
-    return ParseWav(path, std::filesystem::path(path).stem().string(), bytes);
+    auto parsed = WavParser(path, static_cast<std::size_t>(size),
+                            [&](std::size_t at, std::size_t n, std::uint8_t* out) {
+                                return ReadFileAt(in, at, n, out);
+                            })
+                      .Parse();
+    if (!parsed) return nullptr;
+    Encoded encoded;
+    encoded.isFloat = parsed->format.tag == kFormatFloat;
+    encoded.file = path;
+    encoded.offset = parsed->dataOffset;
+    encoded.size = parsed->dataSize;
+    return std::shared_ptr<AudioClip>(new AudioClip(std::filesystem::path(path).stem().string(),
+                                                    std::move(encoded), parsed->format.channels,
+                                                    parsed->format.sampleRate));
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWavFromMemory(std::string name,
@@ -269,7 +304,18 @@ std::shared_ptr<AudioClip> AudioClip::LoadWavFromMemory(std::string name,
                           std::to_string(kMaxWavBytes) + " bytes");
         return nullptr;
     }
-    return ParseWav(name, name, bytes);
+    auto parsed = WavParser(name, bytes.size(), [&](std::size_t at, std::size_t n, std::uint8_t* out) {
+                      std::memcpy(out, bytes.data() + at, n);
+                      return true;
+                  }).Parse();
+    if (!parsed) return nullptr;
+    const auto data = bytes.subspan(parsed->dataOffset, parsed->dataSize);
+    Encoded encoded;
+    encoded.bytes.assign(data.begin(), data.end());
+    encoded.isFloat = parsed->format.tag == kFormatFloat;
+    encoded.size = parsed->dataSize;
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(encoded),
+                                                    parsed->format.channels, parsed->format.sampleRate));
 }
 
 std::vector<std::uint8_t> AudioClip::EncodeWav16() const {

@@ -13,8 +13,8 @@ namespace Engine {
 
 // A sound held in memory as float PCM in [-1, 1], frames interleaved (left, right for stereo).
 // Clips are immutable once made, so they can be shared between sources and backends. A clip read
-// from a WAV file keeps the file's samples and converts them on first use of Samples(): a run
-// without an audio device never pays for it.
+// from a WAV file reads only its headers at load; the samples are read and converted on first use
+// of Samples(), so a run without an audio device never pays for them.
 // As an asset, Resources::Load<AudioClip>("Audio/Music") reads content/Audio/Music.wav.
 class AudioClip {
 public:
@@ -49,16 +49,18 @@ public:
     std::uint64_t Id() const { return _id; }
 
 private:
-    // The samples of a WAV data chunk, still encoded: 16-bit PCM or 32-bit float.
+    // The samples of a WAV data chunk, still encoded: 16-bit PCM or 32-bit float. Either held in
+    // `bytes` or, for a file, still on disk at `offset`.
     struct Encoded {
         std::vector<std::uint8_t> bytes;
+        std::string file;
+        std::size_t offset = 0;
+        std::size_t size = 0;
         bool isFloat = false;
     };
 
     AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate);
     AudioClip(std::string name, Encoded encoded, int channels, int sampleRate);
-    static std::shared_ptr<AudioClip> ParseWav(const std::string& where, std::string name,
-                                               std::span<const std::uint8_t> bytes);
 
     std::string _name;
     mutable std::once_flag _decoded;

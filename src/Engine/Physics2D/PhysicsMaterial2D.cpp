@@ -1,14 +1,14 @@
 #include "Engine/Physics2D/PhysicsMaterial2D.h"
 
+#include "Engine/Content/Detail/JsonDocument.h"
 #include "Engine/Content/Resources.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Device/Application.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 namespace Engine {
 
@@ -41,33 +41,42 @@ void PhysicsMaterial2D::SetBounciness(float bounciness) {
 }
 
 std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::Parse(std::string_view text, const std::string& file) {
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
+    std::string parseError;
+    auto doc = Detail::JsonDocument::Parse(text, parseError);
+    if (!doc) {
         Debug::ForceError(file + ": not valid JSON");
         return nullptr;
     }
-    if (!json.is_object()) {
+    const Detail::JsonNode& json = doc->Root();
+    if (!json.IsObject()) {
         Debug::ForceError(file + ": a physics material must be a JSON object");
         return nullptr;
     }
     auto material = std::make_shared<PhysicsMaterial2D>();
-    for (auto& [key, value] : json.items()) {
+    for (const Detail::JsonNode* member : json.SortedMembers()) {
+        const std::string key(member->Key());
         if (key != "friction" && key != "bounciness") {
             Debug::LogWarning(file + ": /" + key + ": unknown field");
             continue;
         }
-        if (!value.is_number()) {
+        if (!member->IsNumber()) {
             Debug::ForceError(file + ": /" + key + ": expected a number");
             return nullptr;
         }
-        float v = value.get<float>();
-        bool friction = key == "friction";
-        if (v < 0.0f || (!friction && v > 1.0f)) {
+        // The range is checked on the value as written, before it becomes a float.
+        const double v = member->Number();
+        const bool friction = key == "friction";
+        if (v < 0.0 || (!friction && v > 1.0)) {
             Debug::ForceError(file + ": /" + key +
                               (friction ? ": must be 0 or more" : ": must be between 0 and 1"));
             return nullptr;
         }
-        friction ? material->SetFriction(v) : material->SetBounciness(v);
+        if (v > std::numeric_limits<float>::max()) {
+            Debug::ForceError(file + ": /" + key + ": expected a finite number within float range");
+            return nullptr;
+        }
+        friction ? material->SetFriction(static_cast<float>(v))
+                 : material->SetBounciness(static_cast<float>(v));
     }
     return material;
 }

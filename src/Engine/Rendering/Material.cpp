@@ -1,12 +1,12 @@
 #include "Engine/Rendering/Material.h"
 
+#include "Engine/Content/Detail/JsonDocument.h"
 #include "Engine/Content/Resources.h"
 #include "Engine/Core/Debug.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace Engine {
@@ -16,13 +16,25 @@ template <class List> auto Find(List& list, std::string_view name) {
     return std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.first == name; });
 }
 
-std::optional<Color> ReadColor(const nlohmann::json& j) {
-    if (j.is_string()) return Color::ParseHtml(j.get<std::string>());
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return std::nullopt;
+using Detail::JsonNode;
+
+// A number that fits a float, checked before it becomes one.
+std::optional<float> ReadFloat(const JsonNode& j) {
+    if (!j.IsNumber()) return std::nullopt;
+    const double d = j.Number();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+std::optional<Color> ReadColor(const JsonNode& j) {
+    if (j.IsString()) return Color::ParseHtml(std::string(j.String()));
+    if (!j.IsArray() || (j.Size() != 3 && j.Size() != 4)) return std::nullopt;
     float c[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return std::nullopt;
-        c[i] = j[i].get<float>();
+    std::size_t i = 0;
+    for (const JsonNode& e : j) {
+        auto v = ReadFloat(e);
+        if (!v) return std::nullopt;
+        c[i++] = *v;
     }
     return Color{c[0], c[1], c[2], c[3]};
 }
@@ -63,8 +75,9 @@ void Material::SetColor(std::string_view name, Engine::Color value) {
 }
 
 std::shared_ptr<Material> Material::Parse(std::string_view text, const std::string& file) {
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_object()) {
+    std::string parseError;
+    auto doc = Detail::JsonDocument::Parse(text, parseError);
+    if (!doc || !doc->Root().IsObject()) {
         Debug::ForceError(file + ": a material must be a JSON object");
         return nullptr;
     }
@@ -74,30 +87,35 @@ std::shared_ptr<Material> Material::Parse(std::string_view text, const std::stri
         Debug::ForceError(file + ": " + where + ": " + what);
         return nullptr;
     };
-    for (auto& [key, value] : json.items()) {
+    for (const JsonNode* member : doc->Root().SortedMembers()) {
+        const std::string_view key = member->Key();
+        const JsonNode& value = *member;
         if (key == "color") {
             auto c = ReadColor(value);
             if (!c) return fail("/color", "expected a colour like \"#RRGGBB\"");
             material->SetColor(*c);
         } else if (key == "shader") {
-            if (!value.is_string()) return fail("/shader", "expected a text");
-            material->SetShader(value.get<std::string>());
+            if (!value.IsString()) return fail("/shader", "expected a text");
+            material->SetShader(std::string(value.String()));
         } else if (key == "floats") {
-            if (!value.is_object()) return fail("/floats", "expected an object of numbers");
-            for (auto& [name, f] : value.items()) {
-                if (!f.is_number() || !std::isfinite(f.get<double>()))
-                    return fail("/floats/" + name, "expected a number");
-                material->SetFloat(name, f.get<float>());
+            if (!value.IsObject()) return fail("/floats", "expected an object of numbers");
+            for (const JsonNode* f : value.SortedMembers()) {
+                const std::string name(f->Key());
+                if (!f->IsNumber()) return fail("/floats/" + name, "expected a number");
+                auto v = ReadFloat(*f);
+                if (!v) return fail("/floats/" + name, "expected a finite number within float range");
+                material->SetFloat(name, *v);
             }
         } else if (key == "colors") {
-            if (!value.is_object()) return fail("/colors", "expected an object of colours");
-            for (auto& [name, c] : value.items()) {
-                auto parsed = ReadColor(c);
+            if (!value.IsObject()) return fail("/colors", "expected an object of colours");
+            for (const JsonNode* c : value.SortedMembers()) {
+                const std::string name(c->Key());
+                auto parsed = ReadColor(*c);
                 if (!parsed) return fail("/colors/" + name, "expected a colour like \"#RRGGBB\"");
                 material->SetColor(name, *parsed);
             }
         } else {
-            Debug::LogWarning(file + ": /" + key + ": unknown field, ignored");
+            Debug::LogWarning(file + ": /" + std::string(key) + ": unknown field, ignored");
         }
     }
     return material;

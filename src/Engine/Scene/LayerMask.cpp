@@ -1,9 +1,8 @@
 #include "Engine/Scene/LayerMask.h"
 
+#include "Engine/Content/Detail/JsonDocument.h"
 #include "Engine/Content/Resources.h"
 #include "Engine/Core/Debug.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <vector>
@@ -25,14 +24,18 @@ LayerState& L() {
         state.tags = {"Untagged", "MainCamera"};
         auto text = Resources::LoadText("ProjectSettings.json");
         if (text) {
-            auto j = nlohmann::json::parse(*text, nullptr, false);
-            if (j.is_object()) {
-                if (auto it = j.find("layers"); it != j.end() && it->is_array())
-                    for (size_t i = 0; i < it->size() && i < 32; ++i)
-                        if ((*it)[i].is_string()) state.layers[i] = (*it)[i].get<std::string>();
-                if (auto it = j.find("tags"); it != j.end() && it->is_array())
-                    for (auto& t : *it)
-                        if (t.is_string()) state.tags.push_back(t.get<std::string>());
+            std::string parseError;
+            auto doc = Detail::JsonDocument::Parse(std::move(*text), parseError);
+            if (doc && doc->Root().IsObject()) {
+                const Detail::JsonNode& j = doc->Root();
+                if (auto* list = j.Find("layers"); list && list->IsArray()) {
+                    std::size_t i = 0;
+                    for (auto it = list->begin(); it != list->end() && i < 32; ++it, ++i)
+                        if (it->IsString()) state.layers[i] = it->String();
+                }
+                if (auto* list = j.Find("tags"); list && list->IsArray())
+                    for (const Detail::JsonNode& t : *list)
+                        if (t.IsString()) state.tags.emplace_back(t.String());
             } else {
                 Debug::ForceError("ProjectSettings.json: not a JSON object; using the default layers");
             }

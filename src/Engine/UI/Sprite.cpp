@@ -1,17 +1,17 @@
 #include "Engine/UI/Sprite.h"
 
+#include "Engine/Content/Detail/JsonDocument.h"
 #include "Engine/Content/Resources.h"
 #include "Engine/Core/Debug.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace Engine::UI {
 
 namespace {
-using nlohmann::json;
+using Detail::JsonNode;
 
 // Reading stops at the first problem; `error` then names the JSON path.
 struct Reader {
@@ -21,41 +21,54 @@ struct Reader {
         if (error.empty()) error = where.empty() ? what : where + ": " + what;
         return false;
     }
-    bool Number(const json& j, const std::string& where, float& out) {
-        if (!j.is_number()) return Fail(where, "expected a number");
-        out = j.get<float>();
-        if (!std::isfinite(out)) return Fail(where, "expected a finite number");
+    bool Number(const JsonNode& j, const std::string& where, float& out) {
+        if (!j.IsNumber()) return Fail(where, "expected a number");
+        // Checked as read: a double past float range has no float to become.
+        const double d = j.Number();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+            return Fail(where, "expected a finite number within float range");
+        out = static_cast<float>(d);
         return true;
     }
-    bool Vec(const json& j, const std::string& where, Vector2& out) {
-        if (!j.is_array() || j.size() != 2) return Fail(where, "expected [x, y]");
-        return Number(j[0], where + "/0", out.x) && Number(j[1], where + "/1", out.y);
+    bool Vec(const JsonNode& j, const std::string& where, Vector2& out) {
+        if (!j.IsArray() || j.Size() != 2) return Fail(where, "expected [x, y]");
+        auto it = j.begin();
+        if (!Number(*it, where + "/0", out.x)) return false;
+        ++it;
+        return Number(*it, where + "/1", out.y);
     }
-    bool Colour(const json& j, const std::string& where, Color& out) {
-        if (j.is_string()) {
-            auto c = Color::ParseHtml(j.get<std::string>());
+    bool Colour(const JsonNode& j, const std::string& where, Color& out) {
+        if (j.IsString()) {
+            auto c = Color::ParseHtml(std::string(j.String()));
             if (!c) return Fail(where, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
             out = *c;
             return true;
         }
-        if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        if (j.IsArray() && (j.Size() == 3 || j.Size() == 4)) {
             float v[4] = {0, 0, 0, 1};
-            for (size_t i = 0; i < j.size(); ++i)
-                if (!Number(j[i], where + "/" + std::to_string(i), v[i])) return false;
+            std::size_t i = 0;
+            for (const JsonNode& e : j) {
+                if (!Number(e, where + "/" + std::to_string(i), v[i])) return false;
+                ++i;
+            }
             out = {v[0], v[1], v[2], v[3]};
             return true;
         }
         return Fail(where, "expected a colour");
     }
-    bool LayerFrom(const json& j, const std::string& where, Sprite::Layer& layer) {
-        if (!j.is_object()) return Fail(where, "a layer must be a JSON object");
-        if (!j.contains("shape") || !j["shape"].is_string())
-            return Fail(where + "/shape", "missing shape name");
-        auto kind = EnumParse<Sprite::Layer::Kind>(j["shape"].get<std::string>());
-        if (!kind) return Fail(where + "/shape", "unknown shape \"" + j["shape"].get<std::string>() + "\"");
+    bool LayerFrom(const JsonNode& j, const std::string& where, Sprite::Layer& layer) {
+        if (!j.IsObject()) return Fail(where, "a layer must be a JSON object");
+        const JsonNode* shape = j.Find("shape");
+        if (!shape || !shape->IsString()) return Fail(where + "/shape", "missing shape name");
+        const std::string shapeName(shape->String());
+        auto kind = EnumParse<Sprite::Layer::Kind>(shapeName);
+        if (!kind) return Fail(where + "/shape", "unknown shape \"" + shapeName + "\"");
         layer.kind = *kind;
-        for (auto& [key, value] : j.items()) {
-            const std::string at = where + "/" + key;
+        // Keys in order, so the first problem reported does not depend on how the file is laid out.
+        for (const JsonNode* member : j.SortedMembers()) {
+            const std::string_view key = member->Key();
+            const JsonNode& value = *member;
+            const std::string at = where + "/" + std::string(key);
             bool ok = true;
             if (key == "shape") continue;
             if (key == "center")
@@ -73,16 +86,19 @@ struct Reader {
             else if (key == "fontSize")
                 ok = Number(value, at, layer.fontSize);
             else if (key == "bold") {
-                if (!value.is_boolean()) return Fail(at, "expected true or false");
-                layer.bold = value.get<bool>();
+                if (!value.IsBool()) return Fail(at, "expected true or false");
+                layer.bold = value.Bool();
             } else if (key == "text") {
-                if (!value.is_string()) return Fail(at, "expected a text");
-                layer.text = value.get<std::string>();
+                if (!value.IsString()) return Fail(at, "expected a text");
+                layer.text = value.String();
             } else if (key == "points") {
-                if (!value.is_array()) return Fail(at, "expected a list of [x, y]");
-                layer.points.resize(value.size());
-                for (size_t i = 0; i < value.size() && ok; ++i)
-                    ok = Vec(value[i], at + "/" + std::to_string(i), layer.points[i]);
+                if (!value.IsArray()) return Fail(at, "expected a list of [x, y]");
+                layer.points.resize(value.Size());
+                std::size_t i = 0;
+                for (const JsonNode& point : value) {
+                    if (!Vec(point, at + "/" + std::to_string(i), layer.points[i])) return false;
+                    ++i;
+                }
             } else {
                 return Fail(at, "unknown key");
             }
@@ -111,26 +127,29 @@ Sprite::Sprite(std::string name, Vector2 size, std::vector<Layer> layers)
     : _name(std::move(name)), _size(size), _layers(std::move(layers)) {}
 
 std::shared_ptr<Sprite> Sprite::Parse(std::string_view text, const std::string& name) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
+    std::string parseError;
+    auto doc = Detail::JsonDocument::Parse(text, parseError);
+    if (!doc) {
         Debug::LogError(name + ": not valid JSON");
         return nullptr;
     }
+    const JsonNode& j = doc->Root();
     Reader reader;
     Vector2 size;
     std::vector<Layer> layers;
-    if (!j.is_object()) {
+    if (!j.IsObject()) {
         reader.Fail("", "a sprite must be a JSON object");
-    } else if (!j.contains("size")) {
+    } else if (const JsonNode* sizeNode = j.Find("size"); !sizeNode) {
         reader.Fail("/size", "missing");
-    } else if (reader.Vec(j["size"], "/size", size) && !(size.x > 0.0f && size.y > 0.0f)) {
+    } else if (reader.Vec(*sizeNode, "/size", size) && !(size.x > 0.0f && size.y > 0.0f)) {
         reader.Fail("/size", "must be positive");
-    } else if (j.contains("layers")) {
-        const json& list = j["layers"];
-        if (!list.is_array()) reader.Fail("/layers", "expected a list of layers");
-        for (size_t i = 0; list.is_array() && i < list.size() && reader.error.empty(); ++i) {
+    } else if (const JsonNode* list = j.Find("layers")) {
+        if (!list->IsArray()) reader.Fail("/layers", "expected a list of layers");
+        std::size_t i = 0;
+        for (auto it = list->begin(); list->IsArray() && it != list->end() && reader.error.empty();
+             ++it, ++i) {
             Layer layer;
-            if (reader.LayerFrom(list[i], "/layers/" + std::to_string(i), layer))
+            if (reader.LayerFrom(*it, "/layers/" + std::to_string(i), layer))
                 layers.push_back(std::move(layer));
         }
     }

@@ -239,3 +239,32 @@ TEST(AudioClip, SurvivesTruncatedAndCorruptedFiles) {
     }
     Debug::SetEchoToStderr(true);
 }
+
+// Loading a file reads only its headers: the samples come from disk on first use, and a file gone
+// by then leaves a silent clip of the same length rather than a crash.
+TEST(AudioClip, AFileClipReadsItsSamplesOnFirstUse) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string path = (dir / "inkguard_clip_test_Lazy.wav").string();
+    const std::vector<float> samples{0.5f, -0.25f, 0.125f, 0.0f, -0.5f, 0.25f};
+    ASSERT_TRUE(AudioClip::FromSamples("x", samples, 2, 22050)->SaveWav(path));
+
+    auto clip = AudioClip::LoadWav(path);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->FrameCount(), 3u);
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_FLOAT_EQ(clip->Length(), 3.0f / 22050.0f);
+    auto gone = AudioClip::LoadWav(path);
+    ASSERT_TRUE(gone);
+
+    ASSERT_EQ(clip->Samples().size(), samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        EXPECT_NEAR(clip->Samples()[i], samples[i], 1.0f / 16000.0f) << i;
+    std::filesystem::remove(path);
+
+    Tests::LogCapture log;
+    ASSERT_EQ(gone->Samples().size(), samples.size());
+    for (float s : gone->Samples())
+        EXPECT_EQ(s, 0.0f);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find(path), std::string::npos) << log.Lines()[0];
+}

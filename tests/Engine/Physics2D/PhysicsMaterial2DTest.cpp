@@ -70,6 +70,9 @@ TEST_F(PhysicsMaterial2DTest, BadFilesNameTheFileAndLoadNothing) {
         {R"({"friction": "high"})", "Physics/Bad.json: /friction: expected a number"},
         {R"({"bounciness": 1.5})", "Physics/Bad.json: /bounciness: must be between 0 and 1"},
         {R"({"friction": -1})", "Physics/Bad.json: /friction: must be 0 or more"},
+        {R"({"friction": 1e39})", "Physics/Bad.json: /friction: expected a finite number within float range"},
+        {R"({"bounciness": 1e39})", "Physics/Bad.json: /bounciness: must be between 0 and 1"},
+        {R"({"friction": 0.5, "bounciness": [1]})", "Physics/Bad.json: /bounciness: expected a number"},
     };
     for (const Case& c : cases) {
         Resources::ClearCache();

@@ -37,6 +37,10 @@ TEST_F(MaterialTest, BadMaterialsLogTheFileAndGiveNothing) {
         {R"({"color": "pink"})", "Materials/Bad: /color: expected a colour"},
         {R"({"floats": {"_Width": "wide"}})", "Materials/Bad: /floats/_Width: expected a number"},
         {R"({"colors": {"_Edge": 3}})", "Materials/Bad: /colors/_Edge: expected a colour"},
+        {R"({"floats": {"_Width": 1e39}})",
+         "Materials/Bad: /floats/_Width: expected a finite number within float range"},
+        {R"({"color": [1, 1e39, 1]})", "Materials/Bad: /color: expected a colour"},
+        {R"({"shader": 3})", "Materials/Bad: /shader: expected a text"},
     };
     for (const auto& c : cases) {
         Resources::ClearCache();

@@ -146,6 +146,11 @@ TEST_F(ImageTest, SpritesGiveTheNativeSizeAndBrokenOnesAreRefused) {
         {R"({"size": [10, 10], "layers": [{"shape": "Circle", "colour": "#FFF"}]})",
          "Bad.json: /layers/0/colour: unknown key"},
         {R"({"size": )", "Bad.json: not valid JSON"},
+        {R"({"size": [1e39, 10]})", "Bad.json: /size/0: expected a finite number within float range"},
+        {R"({"size": [10, 10], "layers": [{"shape": "Text", "fontSize": -1e300}]})",
+         "Bad.json: /layers/0/fontSize: expected a finite number within float range"},
+        {R"({"size": [10, 10], "layers": [{"shape": "Circle", "color": [1, "0", 0]}]})",
+         "Bad.json: /layers/0/color/1: expected a number"},
     };
     for (const auto& c : broken) {
         Tests::LogCapture errors;
