@@ -13,15 +13,33 @@ namespace Engine::UI {
 namespace {
 using Detail::JsonNode;
 
+// A JSON path, spelled out only when an error needs it (most files have none).
+struct Path {
+    const Path* parent = nullptr;
+    std::string_view key;
+    std::size_t index = 0;
+    bool isIndex = false;
+
+    Path Member(std::string_view k) const { return {this, k, 0, false}; }
+    Path Element(std::size_t i) const { return {this, {}, i, true}; }
+    std::string Str() const {
+        if (!parent) return std::string(key);
+        return parent->Str() + "/" + (isIndex ? std::to_string(index) : std::string(key));
+    }
+};
+
 // Reading stops at the first problem; `error` then names the JSON path.
 struct Reader {
     std::string error;
 
-    bool Fail(const std::string& where, const std::string& what) {
-        if (error.empty()) error = where.empty() ? what : where + ": " + what;
+    bool Fail(const Path& where, const std::string& what) {
+        if (error.empty()) {
+            const std::string at = where.Str();
+            error = at.empty() ? what : at + ": " + what;
+        }
         return false;
     }
-    bool Number(const JsonNode& j, const std::string& where, float& out) {
+    bool Number(const JsonNode& j, const Path& where, float& out) {
         if (!j.IsNumber()) return Fail(where, "expected a number");
         // Checked as read: a double past float range has no float to become.
         const double d = j.Number();
@@ -30,14 +48,14 @@ struct Reader {
         out = static_cast<float>(d);
         return true;
     }
-    bool Vec(const JsonNode& j, const std::string& where, Vector2& out) {
+    bool Vec(const JsonNode& j, const Path& where, Vector2& out) {
         if (!j.IsArray() || j.Size() != 2) return Fail(where, "expected [x, y]");
         auto it = j.begin();
-        if (!Number(*it, where + "/0", out.x)) return false;
+        if (!Number(*it, where.Element(0), out.x)) return false;
         ++it;
-        return Number(*it, where + "/1", out.y);
+        return Number(*it, where.Element(1), out.y);
     }
-    bool Colour(const JsonNode& j, const std::string& where, Color& out) {
+    bool Colour(const JsonNode& j, const Path& where, Color& out) {
         if (j.IsString()) {
             auto c = Color::ParseHtml(std::string(j.String()));
             if (!c) return Fail(where, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
@@ -48,7 +66,7 @@ struct Reader {
             float v[4] = {0, 0, 0, 1};
             std::size_t i = 0;
             for (const JsonNode& e : j) {
-                if (!Number(e, where + "/" + std::to_string(i), v[i])) return false;
+                if (!Number(e, where.Element(i), v[i])) return false;
                 ++i;
             }
             out = {v[0], v[1], v[2], v[3]};
@@ -56,19 +74,19 @@ struct Reader {
         }
         return Fail(where, "expected a colour");
     }
-    bool LayerFrom(const JsonNode& j, const std::string& where, Sprite::Layer& layer) {
+    bool LayerFrom(const JsonNode& j, const Path& where, Sprite::Layer& layer) {
         if (!j.IsObject()) return Fail(where, "a layer must be a JSON object");
         const JsonNode* shape = j.Find("shape");
-        if (!shape || !shape->IsString()) return Fail(where + "/shape", "missing shape name");
+        if (!shape || !shape->IsString()) return Fail(where.Member("shape"), "missing shape name");
         const std::string shapeName(shape->String());
         auto kind = EnumParse<Sprite::Layer::Kind>(shapeName);
-        if (!kind) return Fail(where + "/shape", "unknown shape \"" + shapeName + "\"");
+        if (!kind) return Fail(where.Member("shape"), "unknown shape \"" + shapeName + "\"");
         layer.kind = *kind;
         // Keys in order, so the first problem reported does not depend on how the file is laid out.
         for (const JsonNode* member : j.SortedMembers()) {
             const std::string_view key = member->Key();
             const JsonNode& value = *member;
-            const std::string at = where + "/" + std::string(key);
+            const Path at = where.Member(key);
             bool ok = true;
             if (key == "shape") continue;
             if (key == "center")
@@ -96,7 +114,7 @@ struct Reader {
                 layer.points.resize(value.Size());
                 std::size_t i = 0;
                 for (const JsonNode& point : value) {
-                    if (!Vec(point, at + "/" + std::to_string(i), layer.points[i])) return false;
+                    if (!Vec(point, at.Element(i), layer.points[i])) return false;
                     ++i;
                 }
             } else {
@@ -105,7 +123,7 @@ struct Reader {
             if (!ok) return false;
         }
         if (layer.kind == Sprite::Layer::Kind::Polygon && layer.points.size() < 3)
-            return Fail(where + "/points", "a polygon needs at least 3 points");
+            return Fail(where.Member("points"), "a polygon needs at least 3 points");
         return true;
     }
 };
@@ -135,22 +153,23 @@ std::shared_ptr<Sprite> Sprite::Parse(std::string_view text, const std::string& 
     }
     const JsonNode& j = doc->Root();
     Reader reader;
+    const Path root;
     Vector2 size;
     std::vector<Layer> layers;
     if (!j.IsObject()) {
-        reader.Fail("", "a sprite must be a JSON object");
+        reader.Fail(root, "a sprite must be a JSON object");
     } else if (const JsonNode* sizeNode = j.Find("size"); !sizeNode) {
-        reader.Fail("/size", "missing");
-    } else if (reader.Vec(*sizeNode, "/size", size) && !(size.x > 0.0f && size.y > 0.0f)) {
-        reader.Fail("/size", "must be positive");
+        reader.Fail(root.Member("size"), "missing");
+    } else if (reader.Vec(*sizeNode, root.Member("size"), size) && !(size.x > 0.0f && size.y > 0.0f)) {
+        reader.Fail(root.Member("size"), "must be positive");
     } else if (const JsonNode* list = j.Find("layers")) {
-        if (!list->IsArray()) reader.Fail("/layers", "expected a list of layers");
+        const Path at = root.Member("layers");
+        if (!list->IsArray()) reader.Fail(at, "expected a list of layers");
         std::size_t i = 0;
         for (auto it = list->begin(); list->IsArray() && it != list->end() && reader.error.empty();
              ++it, ++i) {
             Layer layer;
-            if (reader.LayerFrom(*it, "/layers/" + std::to_string(i), layer))
-                layers.push_back(std::move(layer));
+            if (reader.LayerFrom(*it, at.Element(i), layer)) layers.push_back(std::move(layer));
         }
     }
     if (!reader.error.empty()) {
