@@ -3,6 +3,7 @@
 #include "Engine/Device/Application.h"
 #include "Engine/Services/AdService.h"
 #include "Engine/Web/WebRequest.h"
+#include "LoomLib/Config/PrivacyTrackingDeveloperInfo.h"
 #include "Main/Stroke.h"
 
 #include <CLI/CLI.hpp>
@@ -98,6 +99,17 @@ void Describe(CLI::App& app, CommandLine& cl) {
                            ? "needs a language code such as en, ja, fr, de, es, it, ko, pt, ru or zh, not '" +
                                  code + "'"
                            : std::string();
+            },
+            "", ""));
+    app.add_option("--consent-host", cl.consentHost,
+                   "the host[:port] asked for the privacy choice instead of the developer's (a loopback host "
+                   "is asked over plain http)")
+        ->type_name("HOST")
+        ->check(CLI::Validator(
+            [](std::string& host) {
+                return LoomLib::Config::PrivacyTrackingDeveloperInfo::IsValidDomain(host)
+                           ? std::string()
+                           : std::string("needs a host name with an optional port, e.g. 127.0.0.1:8080");
             },
             "", ""));
     app.add_option("--base-url", cl.baseUrl, "the data server (https, or plain http for a loopback host)")

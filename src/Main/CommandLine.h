@@ -42,6 +42,7 @@ struct CommandLine {
     std::string ads; // the test ads' fill, as AdService::Settings::Parse reads it
     // The URL that opened the app, as a phone's deep link would ("inkguard://open?optout=1").
     std::string deeplink;
+    std::string consentHost;
     // The system language as a locale or language code ("ja", "en_US"); empty: from the locale.
     std::string language;
     // The scripted strokes as given ("x,y x,y | x,y ..." or "@FILE") and their points.

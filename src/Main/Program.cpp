@@ -18,6 +18,7 @@
 #include "Engine/Storage/PlayerPrefs.h"
 #include "Engine/Web/WebRequest.h"
 #include "LoomLib/Config/AppConfigReader.h"
+#include "LoomLib/Config/PrivacyTrackingDeveloperInfo.h"
 
 #include <chrono>
 #include <cstdio>
@@ -69,6 +70,7 @@ bool Program::Configure() {
     // A headless run has nobody to read a browser page: links are only logged.
     Engine::Application::SetUrlOpenerEnabled(!_cl.headless);
     Consent::AndroidUrlParameterHandler::SetOpenUrl(_cl.deeplink);
+    LoomLib::Config::PrivacyTrackingDeveloperInfo::SetDomainOverride(_cl.consentHost);
     if (!_cl.language.empty())
         Engine::Application::SetSystemLanguage(Engine::Application::LanguageFromLocale(_cl.language));
     ConfigureDataServer();
@@ -173,6 +175,7 @@ void Program::Shutdown() {
     Engine::Platform::Display::Stop();
     Engine::Audio::AudioSystem::SetBackend(nullptr);
     Engine::Runtime::Reset();
+    LoomLib::Config::PrivacyTrackingDeveloperInfo::SetDomainOverride({});
     // Closing the window or Escape ends the loop here too: what was stored is kept.
     Engine::PlayerPrefs::Save();
     Engine::PlayerPrefs::Close();

@@ -40,12 +40,14 @@ bool AsksForReview(int stage) {
 
 TEST(PlayCampaign, ThirtyStagesFromAFreshInstallFollowTheGamesRulesAndRepeatExactly) {
     TempDir data("inkguard-campaign");
-    // Nothing listens on port 1: both downloads fail at once, so the game plays the shipped stage
-    // list with the default tuning, the same way every time.
+    // Nothing listens on port 1: the downloads and the privacy question fail at once (no name is
+    // looked up), so the game plays the shipped stage list with the default tuning, the same way
+    // every time.
     auto run = [&](const std::string& name) {
-        return Play("--play " INKGUARD_CONTENT_DIR
-                    "/Play/Campaign.json --base-url http://127.0.0.1:1/ --data-dir " +
-                    (data / name));
+        return Play(
+            "--play " INKGUARD_CONTENT_DIR
+            "/Play/Campaign.json --base-url http://127.0.0.1:1/ --consent-host 127.0.0.1:1 --data-dir " +
+            (data / name));
     };
     Outcome first = run("first");
     ASSERT_EQ(first.exitCode, 0) << first.output;

@@ -155,7 +155,8 @@ TEST_F(PlayRun, TheGameScriptPlaysOnFromTheStoredProgress) {
     const std::vector<std::vector<std::pair<int, int>>> runs{{{1, 0}, {2, 1}, {3, 0}},
                                                              {{4, 1}, {5, 0}, {6, 1}}};
     for (const auto& expected : runs) {
-        Outcome run = Play(INKGUARD_CONTENT_DIR "/Play/Game.json", "--base-url http://127.0.0.1:1/", data);
+        Outcome run = Play(INKGUARD_CONTENT_DIR "/Play/Game.json",
+                           "--base-url http://127.0.0.1:1/ --consent-host 127.0.0.1:1", data);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const auto& stages = run.report["stages"];
         ASSERT_EQ(stages.size(), expected.size() + 1) << run.output;
@@ -170,8 +171,8 @@ TEST_F(PlayRun, TheGameScriptPlaysOnFromTheStoredProgress) {
 
 // Strokes are written for the design; a window of another shape gets them where the design lies.
 TEST_F(PlayRun, ReferenceStrokesClearInANarrowerWindowToo) {
-    Outcome run =
-        Play(INKGUARD_CONTENT_DIR "/Play/Game.json", "--base-url http://127.0.0.1:1/ --size 600x1334");
+    Outcome run = Play(INKGUARD_CONTENT_DIR "/Play/Game.json",
+                       "--base-url http://127.0.0.1:1/ --consent-host 127.0.0.1:1 --size 600x1334");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(run.report["stages"][i]["result"], "Clear") << run.output;
@@ -185,7 +186,7 @@ TEST_F(PlayRun, ARewardedAdClosedEarlyPaysNothing) {
     std::string script = Script("early.json", "[" + lose + lose + lose + R"(
         {"waitScreen": "skip"}, {"press": "SkipButton"}, {"closeAd": "rewarded", "early": true},
         {"wait": 1}, {"waitScreen": "skip", "timeout": 0}])");
-    Outcome run = Play(script, "--base-url http://127.0.0.1:1/");
+    Outcome run = Play(script, "--base-url http://127.0.0.1:1/ --consent-host 127.0.0.1:1");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& last = run.report["stages"].back();
     EXPECT_EQ(last["stage"], 1) << run.output;

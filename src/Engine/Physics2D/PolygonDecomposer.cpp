@@ -353,9 +353,21 @@ Paths NetOverlaps(const Paths& paths) {
 
 // Strictly simple output from Clipper costs time quadratic in the ring size, so rings are taken as
 // they come (they may touch themselves at a vertex) and split at those points here.
+// Below this many points Clipper is cheap and is used as it comes, which keeps the order of the
+// pieces (Box2D's solver follows it) the one the stages were tuned with; the shortcuts below give
+// the same pieces in another order.
+constexpr std::size_t kShortcutPoints = 1024;
+
+std::size_t PointCount(const Paths& paths) {
+    std::size_t n = 0;
+    for (const Path& path : paths)
+        n += path.size();
+    return n;
+}
+
 // Clipper sweeps along y and keeps every edge spanning the current y in one list, which it walks at
-// each step: a wide flat shape such as a level drawn line has hundreds there. Such input is given a
-// quarter turn first (exact on the integer grid) and the result turned back.
+// each step: a wide flat shape such as a level drawn line has hundreds there. Large input of that
+// kind is given a quarter turn first (exact on the integer grid) and the result turned back.
 bool Fill(const Paths& subject, const Paths* clip, Paths& result) {
     cInt left = 0, right = 0, top = 0, bottom = 0;
     bool any = false;
@@ -369,7 +381,7 @@ bool Fill(const Paths& subject, const Paths* clip, Paths& result) {
             any = true;
         }
     }
-    const bool turn = right - left > bottom - top;
+    const bool turn = right - left > bottom - top && PointCount(subject) >= kShortcutPoints;
     auto turned = [](const Paths& paths) {
         Paths out = paths;
         for (Path& path : out)
@@ -1103,7 +1115,7 @@ std::vector<ConvexPiece> DecomposeAll(std::span<const std::span<const Vector2>> 
     }
 
     std::vector<Path> rings;
-    if (crossings > 0 || !FillTouchingLoops(input, rings)) {
+    if (crossings > 0 || PointCount(input) < kShortcutPoints || !FillTouchingLoops(input, rings)) {
         Paths filled;
         if (!FillSimple(input, nullptr, filled)) return pieces;
         rings.clear();

@@ -69,10 +69,22 @@ bool PrivacyTrackingDeveloperInfo::IsValidDomain(std::string_view domain) {
     return true;
 }
 
+namespace {
+std::string& DomainOverride() {
+    static std::string domain;
+    return domain;
+}
+} // namespace
+
+void PrivacyTrackingDeveloperInfo::SetDomainOverride(std::string domain) {
+    DomainOverride() = std::move(domain);
+}
+
 std::string PrivacyTrackingDeveloperInfo::TrackingUrl() const {
-    if (!IsValidDomain(_domain)) return {};
+    const std::string& domain = DomainOverride().empty() ? _domain : DomainOverride();
+    if (!IsValidDomain(domain)) return {};
     const std::string path =
-        _domain + "/apps/tracking/?nocache=" + std::to_string(Engine::DateTime::Now().Millisecond());
+        domain + "/apps/tracking/?nocache=" + std::to_string(Engine::DateTime::Now().Millisecond());
     const std::string plain = "http://" + path;
     return Engine::WebRequest::IsLoopbackUrl(plain) ? plain : "https://" + path;
 }

@@ -33,6 +33,8 @@ public:
     // optional port, so nothing is fetched.
     std::string TrackingUrl() const;
     static bool IsValidDomain(std::string_view domain);
+    // A host asked instead of every asset's Domain (a local test server); empty asks Domain again.
+    static void SetDomainOverride(std::string domain);
 
     // `text` with the three specifiers replaced, every occurrence, in the order name, privacy
     // policy, terms.

@@ -196,6 +196,19 @@ std::vector<Case> Cases() {
         {"point beyond range is dropped", {{{0, 0}, {1, 0}, {1e30f, 1e30f}, {1, 1}, {0, 1}}}, 1, 1.0, 1, {}});
     cases.push_back({"unit square lost in float rounding", {Square({1e9f, 1e9f}, 1)}, 1, 0.0, 0, {}});
     cases.push_back({"two-point drawn line", {DrawnLineOutline({{0, 0}, {1, 0}}, 0.1f)}, 1, 0.05, 1, {}});
+    // A thick line as a polygon with points all along it is one piece, an L of it two.
+    cases.push_back(
+        {"thick line", {WithCollinearRuns({{0, 0}, {6, 0}, {6, 0.25f}, {0, 0.25f}}, 12)}, 1, 1.5, 1, {}});
+    cases.push_back({"thick L",
+                     {WithCollinearRuns({{0, 0}, {4, 0}, {4, 0.25f}, {0.25f, 0.25f}, {0.25f, 3}, {0, 3}}, 8)},
+                     1,
+                     1.0 + 0.25 * 2.75,
+                     2,
+                     {}});
+    // A drawn line's body is one triangle per box, each meeting the next at a single corner: nothing
+    // convex spans two of them.
+    cases.push_back(
+        {"straight drawn line", {DrawnLineOutline({{0, 0}, {1, 0}, {2, 0}, {3, 0}}, 0.2f)}, 1, 0.3, 3, {}});
     cases.push_back(
         {"drawn line of repeated points", {DrawnLineOutline({{2, 2}, {2, 2}}, 0.1f)}, 1, 0.0, 0, {}});
     return cases;

@@ -16,6 +16,16 @@ TEST(PrivacyTrackingDeveloperInfoTest, TheTrackingUrlIsHttpsExceptForALoopbackTe
                 ::testing::MatchesRegex("http://127\\.0\\.0\\.1:8123" + query));
     for (const char* bad : {"", "evil.example/x?", "a b", "host:port", "-x.example", "user@host"})
         EXPECT_EQ(PrivacyTrackingDeveloperInfo("", bad, "", "").TrackingUrl(), "") << bad;
+
+    // A local server named on the command line is asked instead, even where the asset has no host.
+    PrivacyTrackingDeveloperInfo::SetDomainOverride("127.0.0.1:1");
+    EXPECT_THAT(PrivacyTrackingDeveloperInfo("", "consent.loom.example", "", "").TrackingUrl(),
+                ::testing::MatchesRegex("http://127\\.0\\.0\\.1:1" + query));
+    EXPECT_THAT(PrivacyTrackingDeveloperInfo("", "", "", "").TrackingUrl(),
+                ::testing::MatchesRegex("http://127\\.0\\.0\\.1:1" + query));
+    PrivacyTrackingDeveloperInfo::SetDomainOverride({});
+    EXPECT_THAT(PrivacyTrackingDeveloperInfo("", "consent.loom.example", "", "").TrackingUrl(),
+                ::testing::StartsWith("https://consent.loom.example/"));
 }
 
 TEST(PrivacyTrackingDeveloperInfoTest, ReplacesEverySpecifierAndKeepsOnlyWebLinks) {
