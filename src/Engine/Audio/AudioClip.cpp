@@ -191,8 +191,8 @@ std::vector<float> Decode(bool isFloat, std::span<const std::uint8_t> data) {
             const std::uint32_t bits = ReadU32(p);
             float v;
             std::memcpy(&v, &bits, sizeof v);
-            // NaN or infinity would poison every mix it reaches.
-            s = std::isfinite(v) ? v : 0.0f;
+            // NaN or infinity would poison every mix it reaches; a clip holds samples in [-1, 1].
+            s = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
         }
         p += bytesPerSample;
     }

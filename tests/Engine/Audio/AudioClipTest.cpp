@@ -97,7 +97,7 @@ TEST(AudioClip, SixteenBitRoundTrip) {
 }
 
 TEST(AudioClip, LoadsFloatAndExtensibleFilesSkippingOtherChunks) {
-    const Bytes data = Floats({0.25f, -0.5f, std::numeric_limits<float>::quiet_NaN(), 1.0f});
+    const Bytes data = Floats({0.25f, -0.5f, std::numeric_limits<float>::quiet_NaN(), 1.0f, 4.0f, -1e30f});
     Bytes extensible = Fmt(0xFFFE, 2, 48000, 32);
     extensible.resize(40);
     Put16(extensible, 16, 22);
@@ -111,9 +111,10 @@ TEST(AudioClip, LoadsFloatAndExtensibleFilesSkippingOtherChunks) {
         EXPECT_EQ(clip->Channels(), 2);
         EXPECT_EQ(clip->SampleRate(), 48000);
         // Known from the header alone, before the samples are first asked for.
-        EXPECT_EQ(clip->FrameCount(), 2u);
-        EXPECT_FLOAT_EQ(clip->Length(), 2.0f / 48000.0f);
-        EXPECT_EQ(clip->Samples(), (std::vector<float>{0.25f, -0.5f, 0.0f, 1.0f})) << "NaN becomes silence";
+        EXPECT_EQ(clip->FrameCount(), 3u);
+        EXPECT_FLOAT_EQ(clip->Length(), 3.0f / 48000.0f);
+        EXPECT_EQ(clip->Samples(), (std::vector<float>{0.25f, -0.5f, 0.0f, 1.0f, 1.0f, -1.0f}))
+            << "NaN becomes silence, a sample past full scale is held at it";
     }
 }
 
