@@ -91,6 +91,29 @@ void DecomposeScribble(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(paths.size()));
     state.counters["worst us"] = worst;
 }
+// One path weaving a k x k grid: k^2 crossings (up to the refusal limit) and about as many holes, the
+// costliest shape per point there is.
+void DecomposeGrid(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    std::vector<Vector2> path;
+    for (int i = 0; i < k; ++i) { // across, row by row
+        const float y = static_cast<float>(i) + 0.5f;
+        path.emplace_back(i % 2 ? static_cast<float>(k) : 0.0f, y);
+        path.emplace_back(i % 2 ? 0.0f : static_cast<float>(k), y);
+    }
+    for (int i = 0; i < k; ++i) { // then down, column by column
+        const float x = static_cast<float>(i) + 0.25f;
+        path.emplace_back(x, i % 2 ? 0.0f : static_cast<float>(k) + 0.5f);
+        path.emplace_back(x, i % 2 ? static_cast<float>(k) + 0.5f : 0.0f);
+    }
+    std::size_t pieces = 0;
+    for (auto _ : state)
+        pieces = PolygonDecomposer::Decompose(std::span<const Vector2>(path)).size();
+    state.counters["points"] = static_cast<double>(path.size());
+    state.counters["pieces"] = static_cast<double>(pieces);
+}
+BENCHMARK(DecomposeGrid)->Arg(8)->Arg(16)->Arg(31)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(DecomposeScribble)->Arg(30)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

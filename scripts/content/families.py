@@ -328,7 +328,7 @@ def apart(no, loc, title, kind="bomb", bx=-1.3, wall_x=0.0, gap=0.7, mirror=Fals
     top = (post_x, post_top + 0.3)
     k = (top[1] - foot[1]) / (top[0] - foot[0])
     # Drawn from its foot up, so that a finger that strays onto the post still leaves the lower ramp.
-    ramp = polyline(*[px(*m.pt(x, y)) for x, y in (foot, (post_x + 0.15, top[1] + k * 0.15))], step=20)
+    ramp = polyline(*[px(*m.pt(x, y)) for x, y in (foot, (post_x + 0.3, top[1] + k * 0.3))], step=20)
     strokes = [guard, ramp]
     r = result(no, loc, kids, guard + ramp, title, about, [threat], ["HungryIdle", face], True)
     r["stage"] = stage(no, kids, strokes)

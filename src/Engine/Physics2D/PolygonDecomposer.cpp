@@ -8,13 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numeric>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace Engine {
 
@@ -202,12 +202,6 @@ Paths ToIntegerPaths(std::span<const std::span<const Vector2>> paths, float scal
 
 // ---- Overlapping edges --------------------------------------------------------------------------
 
-struct PointHash {
-    std::size_t operator()(const IntPoint& p) const {
-        return std::hash<cInt>()(p.X) ^ (std::hash<cInt>()(p.Y) * 0x9E3779B97F4A7C15ull);
-    }
-};
-
 struct Line {
     cInt ux, uy; // reduced direction, pointing right (or up when vertical)
     Wide offset;
@@ -359,19 +353,46 @@ Paths NetOverlaps(const Paths& paths) {
 
 // Strictly simple output from Clipper costs time quadratic in the ring size, so rings are taken as
 // they come (they may touch themselves at a vertex) and split at those points here.
+// Clipper sweeps along y and keeps every edge spanning the current y in one list, which it walks at
+// each step: a wide flat shape such as a level drawn line has hundreds there. Such input is given a
+// quarter turn first (exact on the integer grid) and the result turned back.
 bool Fill(const Paths& subject, const Paths* clip, Paths& result) {
-    for (const Path& path : subject)
+    cInt left = 0, right = 0, top = 0, bottom = 0;
+    bool any = false;
+    for (const Path& path : subject) {
         tWork += path.size();
+        for (const IntPoint& p : path) {
+            left = any ? std::min(left, p.X) : p.X;
+            right = any ? std::max(right, p.X) : p.X;
+            top = any ? std::min(top, p.Y) : p.Y;
+            bottom = any ? std::max(bottom, p.Y) : p.Y;
+            any = true;
+        }
+    }
+    const bool turn = right - left > bottom - top;
+    auto turned = [](const Paths& paths) {
+        Paths out = paths;
+        for (Path& path : out)
+            for (IntPoint& p : path)
+                p = IntPoint(-p.Y, p.X);
+        return out;
+    };
     ClipperLib::Clipper clipper;
     try {
-        clipper.AddPaths(subject, ClipperLib::ptSubject, true);
-        if (clip) clipper.AddPaths(*clip, ClipperLib::ptClip, true);
-        return clipper.Execute(clip ? ClipperLib::ctIntersection : ClipperLib::ctUnion, result,
-                               ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        clipper.AddPaths(turn ? turned(subject) : subject, ClipperLib::ptSubject, true);
+        if (clip) clipper.AddPaths(turn ? turned(*clip) : *clip, ClipperLib::ptClip, true);
+        if (!clipper.Execute(clip ? ClipperLib::ctIntersection : ClipperLib::ctUnion, result,
+                             ClipperLib::pftNonZero, ClipperLib::pftNonZero))
+            return false;
     } catch (const ClipperLib::clipperException& e) {
         Debug::LogError(std::string("PolygonDecomposer: Clipper failed: ") + e.what());
         return false;
     }
+    if (turn)
+        for (Path& path : result)
+            for (IntPoint& p : path)
+                p = IntPoint(p.Y, -p.X);
+    return true;
 }
 
 Wide Dot(const IntPoint& o, const IntPoint& a, const IntPoint& b) {
@@ -438,22 +459,39 @@ void PushCleaned(std::span<const IntPoint> loop, Paths& out) {
 // so every point of the plane keeps its winding number; since the ring never crosses itself, each
 // loop is simple: an outer (counter-clockwise) or a hole (clockwise), possibly touching others.
 void SplitAtRepeats(const Path& touching, Paths& out) {
+    // Each distinct point gets a number, so that where it sits on the stack is an array look-up.
+    std::vector<std::size_t> order(touching.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t u, std::size_t v) {
+        return Before(touching[u], touching[v]) || (touching[u] == touching[v] && u < v);
+    });
+    std::vector<std::size_t> id(touching.size());
+    std::size_t ids = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && touching[order[k]] != touching[order[k - 1]]) ++ids;
+        id[order[k]] = ids;
+    }
+    if (ids + 1 == touching.size()) return PushCleaned(touching, out);
+
+    constexpr std::size_t kAbsent = SIZE_MAX;
+    std::vector<std::size_t> at(ids + 1, kAbsent);
     Path stack;
+    std::vector<std::size_t> stackIds;
     stack.reserve(touching.size());
-    std::unordered_map<IntPoint, std::size_t, PointHash> at;
-    at.reserve(touching.size());
-    for (const IntPoint& p : touching) {
-        auto it = at.find(p);
-        if (it == at.end()) {
-            at.emplace(p, stack.size());
-            stack.push_back(p);
+    stackIds.reserve(touching.size());
+    for (std::size_t i = 0; i < touching.size(); ++i) {
+        const std::size_t k = at[id[i]];
+        if (k == kAbsent) {
+            at[id[i]] = stack.size();
+            stack.push_back(touching[i]);
+            stackIds.push_back(id[i]);
             continue;
         }
-        const std::size_t k = it->second;
         if (stack.size() - k >= 3) PushCleaned(std::span(stack).subspan(k), out);
-        for (std::size_t i = k + 1; i < stack.size(); ++i)
-            at.erase(stack[i]);
+        for (std::size_t j = k + 1; j < stack.size(); ++j)
+            at[stackIds[j]] = kAbsent;
         stack.resize(k + 1);
+        stackIds.resize(k + 1);
     }
     if (stack.size() >= 3) PushCleaned(stack, out);
 }
@@ -783,44 +821,67 @@ std::uint64_t EdgeKey(int u, int v) {
 }
 
 struct MergedPiece {
-    std::vector<int> vertices;  // counter-clockwise ring indices
-    std::vector<int> triangles; // the triangles it was merged from
+    std::array<int, PolygonDecomposer::kMaxVertices> vertices; // counter-clockwise ring indices
+    int count = 0;
+    int firstTriangle = -1; // the triangles it was merged from, linked through Merged::nextTriangle
+    int lastTriangle = -1;
+    std::span<const int> Vertices() const {
+        return std::span(vertices.data(), static_cast<std::size_t>(count));
+    }
+};
+
+struct Merged {
+    std::vector<MergedPiece> pieces; // emptied ones have no vertices
+    std::vector<int> nextTriangle;
 };
 
 // Hertel-Mehlhorn: drop the diagonals between triangles greedily while the union stays convex and
 // within Box2D's vertex limit.
-std::vector<MergedPiece> MergeConvex(const Path& ring, const std::vector<Triangle>& triangles) {
+void MergeConvex(const Path& ring, const std::vector<Triangle>& triangles, Merged& merged) {
     const int count = static_cast<int>(triangles.size());
-    std::vector<MergedPiece> pieces(count);
-    std::vector<int> owner(count);
-    std::unordered_map<std::uint64_t, std::array<int, 2>> shared;
-    shared.reserve(triangles.size() * 3);
+    std::vector<MergedPiece>& pieces = merged.pieces;
+    pieces.assign(static_cast<std::size_t>(count), MergedPiece{});
+    merged.nextTriangle.assign(static_cast<std::size_t>(count), -1);
+    std::vector<int> owner(static_cast<std::size_t>(count));
+    // Each triangle edge with the triangles on either side: the first to list it and the last other.
+    std::vector<std::pair<std::uint64_t, int>> edges;
+    edges.reserve(static_cast<std::size_t>(count) * 3);
     for (int i = 0; i < count; ++i) {
-        pieces[i].vertices.assign(triangles[i].begin(), triangles[i].end());
-        pieces[i].triangles = {i};
-        owner[i] = i;
-        for (int k = 0; k < 3; ++k) {
-            auto [it, added] = shared.try_emplace(EdgeKey(triangles[i][k], triangles[i][(k + 1) % 3]),
-                                                  std::array<int, 2>{i, -1});
-            if (!added) it->second[1] = i;
-        }
+        MergedPiece& piece = pieces[static_cast<std::size_t>(i)];
+        std::copy(triangles[i].begin(), triangles[i].end(), piece.vertices.begin());
+        piece.count = 3;
+        piece.firstTriangle = piece.lastTriangle = i;
+        owner[static_cast<std::size_t>(i)] = i;
+        for (int k = 0; k < 3; ++k)
+            edges.emplace_back(EdgeKey(triangles[i][k], triangles[i][(k + 1) % 3]), i);
     }
+    std::sort(edges.begin(), edges.end());
+    auto across = [&](int i, std::uint64_t key) { // the triangle sharing the edge, when i lists it first
+        auto it = std::lower_bound(edges.begin(), edges.end(), std::pair<std::uint64_t, int>(key, INT_MIN));
+        if (it->second != i) return -1;
+        auto last = std::upper_bound(it, edges.end(), std::pair<std::uint64_t, int>(key, INT_MAX)) - 1;
+        return last == it ? -1 : last->second;
+    };
     auto find = [&](int i) {
-        while (owner[i] != i)
-            i = owner[i] = owner[owner[i]];
+        while (owner[static_cast<std::size_t>(i)] != i)
+            i = owner[static_cast<std::size_t>(i)] =
+                owner[static_cast<std::size_t>(owner[static_cast<std::size_t>(i)])];
         return i;
     };
 
+    std::array<int, PolygonDecomposer::kMaxVertices> joined;
     for (int i = 0; i < count; ++i) {
         for (int k = 0; k < 3; ++k) {
             const int u = triangles[i][k], v = triangles[i][(k + 1) % 3];
-            const auto& pair = shared.at(EdgeKey(u, v));
-            if (pair[1] < 0 || pair[0] != i) continue; // a boundary edge, or visited from the other side
-            const int p = find(pair[0]), q = find(pair[1]);
+            const int other = across(i, EdgeKey(u, v));
+            if (other < 0) continue; // a boundary edge, or visited from the other side
+            const int p = find(i), q = find(other);
             if (p == q) continue;
-            std::vector<int>& a = pieces[p].vertices;
-            std::vector<int>& b = pieces[q].vertices;
-            const int na = static_cast<int>(a.size()), nb = static_cast<int>(b.size());
+            MergedPiece& pa = pieces[static_cast<std::size_t>(p)];
+            MergedPiece& pb = pieces[static_cast<std::size_t>(q)];
+            const auto& a = pa.vertices;
+            const auto& b = pb.vertices;
+            const int na = pa.count, nb = pb.count;
             if (na + nb - 2 > PolygonDecomposer::kMaxVertices) continue;
 
             // In `a` the shared edge runs x -> y, in `b` y -> x.
@@ -830,7 +891,7 @@ std::vector<MergedPiece> MergeConvex(const Path& ring, const std::vector<Triangl
                 ++ia;
             if (ia == na) continue;
             const int x = a[ia], y = a[(ia + 1) % na];
-            const int ib = static_cast<int>(std::find(b.begin(), b.end(), x) - b.begin());
+            const int ib = static_cast<int>(std::find(b.begin(), b.begin() + nb, x) - b.begin());
             if (ib == nb || b[(ib + nb - 1) % nb] != y) continue;
 
             const int beforeX = a[(ia + na - 1) % na], afterY = a[(ia + 2) % na];
@@ -838,24 +899,19 @@ std::vector<MergedPiece> MergeConvex(const Path& ring, const std::vector<Triangl
             if (Cross(ring[beforeX], ring[x], ring[afterX]) < 0) continue;
             if (Cross(ring[beforeY], ring[y], ring[afterY]) < 0) continue;
 
-            std::vector<int> merged;
-            merged.reserve(na + nb - 2);
+            int n = 0;
             for (int s = 0; s < na; ++s)
-                merged.push_back(a[(ia + 1 + s) % na]); // y ... x
+                joined[n++] = a[(ia + 1 + s) % na]; // y ... x
             for (int s = 1; s < nb - 1; ++s)
-                merged.push_back(b[(ib + s) % nb]); // after x ... before y
-            a = std::move(merged);
-            b.clear();
-            pieces[p].triangles.insert(pieces[p].triangles.end(), pieces[q].triangles.begin(),
-                                       pieces[q].triangles.end());
-            owner[q] = p;
+                joined[n++] = b[(ib + s) % nb]; // after x ... before y
+            pa.vertices = joined;
+            pa.count = n;
+            merged.nextTriangle[static_cast<std::size_t>(pa.lastTriangle)] = pb.firstTriangle;
+            pa.lastTriangle = pb.lastTriangle;
+            pb.count = 0;
+            owner[static_cast<std::size_t>(q)] = p;
         }
     }
-
-    std::vector<MergedPiece> result;
-    for (MergedPiece& piece : pieces)
-        if (!piece.vertices.empty()) result.push_back(std::move(piece));
-    return result;
 }
 
 // ---- Output -------------------------------------------------------------------------------------
@@ -935,15 +991,15 @@ std::optional<ConvexPiece> ToPiece(const Path& ring, std::span<const int> indice
 
 // A merged piece Box2D refuses is handed out as its triangles instead; only the ones Box2D refuses
 // too (slivers) are lost.
-void EmitPiece(const Path& ring, const MergedPiece& merged, const std::vector<Triangle>& triangles,
-               std::vector<ConvexPiece>& out) {
+void EmitPiece(const Path& ring, const MergedPiece& merged, const Merged& all,
+               const std::vector<Triangle>& triangles, std::vector<ConvexPiece>& out) {
     const float minArea = PolygonDecomposer::MinPieceArea();
-    if (auto piece = ToPiece(ring, merged.vertices, minArea)) {
+    if (auto piece = ToPiece(ring, merged.Vertices(), minArea)) {
         out.push_back(std::move(*piece));
         return;
     }
-    if (merged.triangles.size() < 2) return;
-    for (int t : merged.triangles)
+    if (merged.firstTriangle == merged.lastTriangle) return;
+    for (int t = merged.firstTriangle; t >= 0; t = all.nextTriangle[static_cast<std::size_t>(t)])
         if (auto piece = ToPiece(ring, triangles[t], minArea)) out.push_back(std::move(*piece));
 }
 
@@ -973,6 +1029,8 @@ std::size_t CountCrossings(const Paths& paths, std::size_t limit) {
             if (e.a == f.a || e.a == f.b || e.b == f.a || e.b == f.b) continue;
             const Wide d1 = Cross(e.a, e.b, f.a), d2 = Cross(e.a, e.b, f.b);
             if ((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0)) continue;
+            // Edges on one line were netted into runs that meet only at their ends.
+            if (d1 == 0 && d2 == 0) continue;
             const Wide d3 = Cross(f.a, f.b, e.a), d4 = Cross(f.a, f.b, e.b);
             if ((d3 > 0 && d4 > 0) || (d3 < 0 && d4 < 0)) continue;
             if (++crossings > limit) return crossings;
@@ -1053,11 +1111,13 @@ std::vector<ConvexPiece> DecomposeAll(std::span<const std::span<const Vector2>> 
     }
 
     std::vector<Triangle> triangles;
+    Merged merged;
     for (Path& ring : rings) {
         triangles.clear();
         Triangulate(ring, triangles);
-        for (const MergedPiece& merged : MergeConvex(ring, triangles))
-            EmitPiece(ring, merged, triangles, pieces);
+        MergeConvex(ring, triangles, merged);
+        for (const MergedPiece& piece : merged.pieces)
+            if (piece.count > 0) EmitPiece(ring, piece, merged, triangles, pieces);
     }
     return pieces;
 }

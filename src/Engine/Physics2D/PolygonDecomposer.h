@@ -30,12 +30,16 @@ public:
     static constexpr int kMaxVertices = 8;
     // Points farther out than this (after scaling) are treated as bad input and dropped.
     static constexpr double kMaxCoordinate = 1e9;
-    // Work one call may do, in points handed to the polygon clipper and vertices visited while
-    // triangulating (about a millisecond per 10^6). Ordinary paths stay far below it; past it holes
-    // still open are filled and rings still untriangulated are left out, with a warning.
+    // Work one call may do, counted in points handed to the polygon clipper and vertices visited
+    // while triangulating or nesting loops. Past it holes still open are filled and rings still
+    // untriangulated are left out, with a warning; only paths of thousands of points get there.
+    // Together with kMaxCrossings this bounds every call: a drawn line's outline takes tens of
+    // microseconds, a path of up to 1,000 points that crosses itself close to the limit some
+    // milliseconds.
     static constexpr unsigned long long kWorkBound = 1'000'000;
     // Paths whose edges cross or touch each other more often than this give no pieces (warned):
-    // a drawn line crosses itself a few times per loop, scribbles thousands of times.
+    // a drawn line crosses itself a few times per loop, scribbles thousands of times. Edges that
+    // merely meet at a shared point, or run along one line, do not count.
     static constexpr std::size_t kMaxCrossings = 1024;
 
     // The points are multiplied by `scale` first, so the checks apply to what Box2D will receive.

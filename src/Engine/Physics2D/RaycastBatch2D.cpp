@@ -126,7 +126,24 @@ RaycastBatch2D::RaycastBatch2D(Vector2 min, Vector2 max, std::uint32_t layerMask
 }
 
 RaycastHit2D RaycastBatch2D::Raycast(Vector2 origin, Vector2 direction, float distance) const {
+    RaycastHit2D hit;
+    Cast(origin, direction, distance, nullptr, hit);
+    return hit;
+}
+
+bool RaycastBatch2D::Test(Vector2 origin, Vector2 direction, float distance,
+                          bool (*accept)(const RaycastHit2D& hit)) const {
+    RaycastHit2D hit;
+    return Cast(origin, direction, distance, accept, hit);
+}
+
+bool RaycastBatch2D::Cast(Vector2 origin, Vector2 direction, float distance,
+                          bool (*accept)(const RaycastHit2D&), RaycastHit2D& hit) const {
     auto& s = S();
+    auto answer = [&](const RaycastHit2D& h) {
+        hit = h;
+        return accept ? accept(h) : static_cast<bool>(h);
+    };
     PhysicsWorld2D::Sync();
     const Vector2 dir = direction.Normalized();
     const b2World& world = PhysicsWorld2D::World();
@@ -138,7 +155,7 @@ RaycastHit2D RaycastBatch2D::Raycast(Vector2 origin, Vector2 direction, float di
     const b2Vec2 to(origin.x + dir.x * distance, origin.y + dir.y * distance);
     if (!usable || !Inside(from, _min, _max) || !Inside(to, _min, _max)) {
         ++s.handedOver;
-        return Physics2D::Raycast(origin, direction, distance, _mask);
+        return answer(Physics2D::Raycast(origin, direction, distance, _mask));
     }
 
     // A cast from inside a collider hits it at the origin: the oldest of several.
@@ -150,11 +167,11 @@ RaycastHit2D RaycastBatch2D::Raycast(Vector2 origin, Vector2 direction, float di
     }
     if (inside) {
         ++s.answered;
-        return Detail::HitOf(inside, origin, -dir, 0.0f, 0.0f);
+        return answer(Detail::HitOf(inside, origin, -dir, 0.0f, 0.0f));
     }
     if (distance <= 0.0f) {
         ++s.answered;
-        return {};
+        return answer({});
     }
 
     b2RayCastInput input;
@@ -186,16 +203,32 @@ RaycastHit2D RaycastBatch2D::Raycast(Vector2 origin, Vector2 direction, float di
             tie = true;
         }
     }
+    // The point as Box2D's own ray cast works it out.
+    auto hitOf = [&](const Entry& e, float fraction, b2Vec2 normal) {
+        const b2Vec2 point = (1.0f - fraction) * from + fraction * to;
+        return Detail::HitOf(e.collider, {point.x, point.y}, {normal.x, normal.y}, fraction * distance,
+                             fraction);
+    };
+    if (tie && accept) {
+        // Box2D keeps one of the about equally near: when they all answer alike, it does not matter
+        // which (shapes laid on each other, such as a wall and a trigger of its size).
+        const bool verdict = accept(hitOf(*best, bestFraction, bestNormal));
+        bool alike = true;
+        for (const Entry& e : s.entries) {
+            if (!alike) break;
+            if (&e == best || !Overlaps(e.box, segment)) continue;
+            b2RayCastOutput output;
+            if (e.fixture->RayCast(&output, input, e.child) && output.fraction - bestFraction <= kTie)
+                alike = accept(hitOf(e, output.fraction, output.normal)) == verdict;
+        }
+        tie = !alike;
+    }
     if (tie) {
         ++s.handedOver;
-        return Physics2D::Raycast(origin, direction, distance, _mask);
+        return answer(Physics2D::Raycast(origin, direction, distance, _mask));
     }
     ++s.answered;
-    if (!best) return {};
-    // The point as Box2D's own ray cast works it out.
-    const b2Vec2 point = (1.0f - bestFraction) * from + bestFraction * to;
-    return Detail::HitOf(best->collider, {point.x, point.y}, {bestNormal.x, bestNormal.y},
-                         bestFraction * distance, bestFraction);
+    return answer(best ? hitOf(*best, bestFraction, bestNormal) : RaycastHit2D{});
 }
 
 std::uint64_t RaycastBatch2D::Answered() {

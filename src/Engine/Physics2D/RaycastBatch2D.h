@@ -19,12 +19,19 @@ public:
     RaycastBatch2D& operator=(const RaycastBatch2D&) = delete;
 
     RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance) const;
+    // accept(Raycast(...)), where `accept` gets an empty hit when the cast meets nothing. Colliders
+    // about equally near that `accept` answers alike need no hand-over (shapes laid on each other).
+    bool Test(Vector2 origin, Vector2 direction, float distance,
+              bool (*accept)(const RaycastHit2D& hit)) const;
 
     // Casts answered from the gathered colliders, and those handed over (for tests and benchmarks).
     static std::uint64_t Answered();
     static std::uint64_t HandedOver();
 
 private:
+    bool Cast(Vector2 origin, Vector2 direction, float distance, bool (*accept)(const RaycastHit2D&),
+              RaycastHit2D& hit) const;
+
     Vector2 _min;
     Vector2 _max;
     std::uint32_t _mask;

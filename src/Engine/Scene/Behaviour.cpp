@@ -21,6 +21,18 @@ void Behaviour::SetEnabled(bool enabled) {
         RunDisable();
 }
 
+void Behaviour::Update() {
+    _emptyHooks |= kUpdate;
+}
+
+void Behaviour::FixedUpdate() {
+    _emptyHooks |= kFixedUpdate;
+}
+
+void Behaviour::LateUpdate() {
+    _emptyHooks |= kLateUpdate;
+}
+
 void Behaviour::RunAwake() {
     if (IsAwoken()) return;
     MarkAwoken();

@@ -4,6 +4,7 @@
 #include "Engine/Runtime/Routine.h"
 #include "Engine/Scene/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,9 +27,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The frame loop stops calling a per-frame hook once it finds that the behaviour's class leaves it
+    // alone (the empty hook here ran), so an override never calls these.
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
@@ -57,11 +60,15 @@ public:
     void RunStart();
     void RunDestroy();
     bool HasStarted() const { return _started; }
+    enum Hook : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+    // The per-frame hooks found empty so far.
+    std::uint8_t EmptyHooks() const { return _emptyHooks; }
 
 private:
     bool _enabled = true;
     bool _started = false;
     bool _enabledCalled = false; // OnEnable ran without a matching OnDisable
+    std::uint8_t _emptyHooks = 0;
     std::vector<std::shared_ptr<IDisposable>> _owned;
 };
 

@@ -29,13 +29,20 @@ struct WalkState {
     bool blocks = true;
 };
 
-void Walk(SceneObject* object, WalkState state, std::vector<CanvasRenderer::Visit>& out) {
+Affine2D ToAffine(const Matrix4x4& m) {
+    return {m.m[0][0], m.m[0][1], m.m[1][0], m.m[1][1], m.m[3][0], m.m[3][1]};
+}
+
+// `world` is the object's local-to-world matrix, handed down so that each object multiplies once (as
+// Transform::LocalToWorldMatrix does, in the same order) instead of once for every level above it.
+void Walk(SceneObject* object, const Matrix4x4& world, WalkState state,
+          std::vector<CanvasRenderer::Visit>& out) {
     if (!object->ActiveSelf() || object->IsDestroying()) return;
     if (auto* group = object->GetComponent<CanvasGroup>()) {
         state.alpha *= group->Alpha();
         state.blocks = state.blocks && group->BlocksRaycasts();
     }
-    const Affine2D raw = CanvasRenderer::LocalToScreen(object->GetTransform());
+    const Affine2D raw = ToAffine(world);
     if (auto* button = object->GetComponent<Button>(); button && button->IsActiveAndEnabled()) {
         float k = button->PressScale();
         if (k != 1.0f) {
@@ -52,8 +59,11 @@ void Walk(SceneObject* object, WalkState state, std::vector<CanvasRenderer::Visi
         if (!graphic || graphic->IsDestroying() || !graphic->IsActiveAndEnabled()) continue;
         out.push_back({graphic, state.press * raw, raw, state.alpha, state.tint, state.grey, state.blocks});
     }
-    for (auto& child : object->Children())
-        Walk(child.get(), state, out);
+    for (auto& child : object->Children()) {
+        const Transform* t = child->GetTransform();
+        Walk(child.get(), world * Matrix4x4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale()),
+             state, out);
+    }
 }
 } // namespace
 
@@ -69,8 +79,7 @@ Rendering::FontCache& CanvasRenderer::Fonts() {
 
 Affine2D CanvasRenderer::LocalToScreen(const Transform* transform) {
     if (!transform) return {};
-    Matrix4x4 m = transform->LocalToWorldMatrix();
-    return {m.m[0][0], m.m[0][1], m.m[1][0], m.m[1][1], m.m[3][0], m.m[3][1]};
+    return ToAffine(transform->LocalToWorldMatrix());
 }
 
 bool CanvasRenderer::ScreenToLocal(const Transform* transform, Vector2 screen, Vector2& local) {
@@ -91,7 +100,8 @@ std::vector<CanvasRenderer::Visit> CanvasRenderer::Collect(Canvas& canvas) {
 
 void CanvasRenderer::Collect(Canvas& canvas, std::vector<Visit>& out) {
     out.clear();
-    if (SceneObject* root = canvas.GetSceneObject()) Walk(root, {}, out);
+    if (SceneObject* root = canvas.GetSceneObject())
+        Walk(root, root->GetTransform()->LocalToWorldMatrix(), {}, out);
 }
 
 void CanvasRenderer::DrawAll(Rendering::Framebuffer& target) {

@@ -107,16 +107,11 @@ Canvas* RectTransform::GetCanvas() const {
 }
 
 Rect RectTransform::GetRect() const {
-    Vector2 size;
-    Vector2 pivot = _pivot;
     if (IsDrivenByCanvas()) {
-        size = GetComponent<Canvas>()->Size();
-        pivot = {0.5f, 0.5f};
-    } else {
-        Rect parent = ParentRect();
-        size = Vector2::Scale(parent.Size(), _anchorMax - _anchorMin) + _sizeDelta;
+        Vector2 size = GetComponent<Canvas>()->Size();
+        return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
     }
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    return RectIn(ParentRect());
 }
 
 Rect RectTransform::ParentRect() const {
@@ -135,7 +130,11 @@ Vector2 RectTransform::AnchorReference() const {
 void RectTransform::Sync() {
     Transform* t = GetTransform();
     if (!t || IsDrivenByCanvas()) return;
-    Vector2 reference = AnchorReference();
+    SyncTo(*t, AnchorReference());
+}
+
+void RectTransform::SyncTo(Transform& transform, Vector2 reference) {
+    Transform* t = &transform;
     Vector3 p = t->LocalPosition();
     Vector2 local(p.x, p.y);
     TakeOverDirectMove(reference, local);
@@ -154,9 +153,31 @@ void RectTransform::TakeOverDirectMove(Vector2 reference, Vector2 local) {
 
 void RectTransform::SyncTree() {
     if (!GetSceneObject()) return;
-    Sync();
+    SyncTree(ParentRect());
+}
+
+// Each element's rectangle depends on its parent's alone (not on positions), so it is worked out once
+// on the way down instead of again up the whole chain for every element.
+void RectTransform::SyncTree(const Rect& parentRect) {
+    Rect own;
+    Transform* t = GetTransform();
+    if (IsDrivenByCanvas()) {
+        own = GetRect();
+    } else {
+        if (t) {
+            Vector2 reference =
+                parentRect.Min() + Vector2::Scale(parentRect.Size(), Lerp(_anchorMin, _anchorMax, _pivot));
+            SyncTo(*t, reference);
+        }
+        own = RectIn(parentRect);
+    }
     for (auto& child : GetSceneObject()->Children())
-        if (auto* rect = child->GetComponent<RectTransform>()) rect->SyncTree();
+        if (auto* rect = child->GetComponent<RectTransform>()) rect->SyncTree(own);
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
+    Vector2 size = Vector2::Scale(parent.Size(), _anchorMax - _anchorMin) + _sizeDelta;
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
 void RectTransform::Fields(FieldVisitor& v) {

@@ -63,6 +63,9 @@ public:
     void Fields(FieldVisitor& visitor) override;
 
 private:
+    void SyncTree(const Rect& parentRect);
+    void SyncTo(Transform& transform, Vector2 reference);
+    Rect RectIn(const Rect& parent) const;
     Rect ParentRect() const;
     Vector2 AnchorReference() const;
     void SetCorners(Vector2 min, Vector2 max);

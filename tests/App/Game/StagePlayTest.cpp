@@ -205,23 +205,52 @@ TEST_P(StagePlayTest, TheIdleStrokeLosesIt) {
         EXPECT_GT(seconds, 6.0) << "lost at the check";
 }
 
-// A stage made for two lines is not cleared by either of them alone.
-TEST_P(StagePlayTest, EachLineOfASeveralLineReferenceAloneLosesIt) {
-    const StageCase& c = GetParam();
+INSTANTIATE_TEST_SUITE_P(Shipped, StagePlayTest, testing::ValuesIn(kStages),
+                         [](const testing::TestParamInfo<StageCase>& info) {
+                             return "Stage" + std::to_string(info.param.no);
+                         });
+
+namespace {
+// The reference strokes of a stage made for several lines, each as a --stroke argument.
+Strings LinesOf(const StageCase& c) {
     std::ifstream in(kContent + "/Solutions/Stage" + std::to_string(c.no) + ".json");
     const json solution = json::parse(in, nullptr, false);
-    if (!solution.is_object() || !solution.contains("strokes")) GTEST_SKIP() << "one line";
+    Strings lines;
+    if (!solution.is_object() || !solution.contains("strokes")) return lines;
     for (const auto& stroke : solution["strokes"]) {
         std::string points;
         for (const auto& p : stroke["points"])
             points += (points.empty() ? "" : " ") + p[0].dump() + "," + p[1].dump();
-        Play play = PlayStage(c.place, "--stroke \"" + points + "\"");
+        lines.push_back("--stroke \"" + points + "\"");
+    }
+    return lines;
+}
+
+std::vector<StageCase> SeveralLineStages() {
+    std::vector<StageCase> out;
+    for (const StageCase& c : kStages)
+        if (LinesOf(c).size() > 1) out.push_back(c);
+    return out;
+}
+
+class SeveralLineStagePlayTest : public testing::TestWithParam<StageCase> {};
+} // namespace
+
+TEST(StagePlay, SomeStagesNeedTwoLines) {
+    EXPECT_GE(SeveralLineStages().size(), 2u);
+}
+
+// A stage made for two lines is not cleared by either of them alone.
+TEST_P(SeveralLineStagePlayTest, EachLineAloneLosesIt) {
+    const StageCase& c = GetParam();
+    for (const std::string& line : LinesOf(c)) {
+        Play play = PlayStage(c.place, line);
         ASSERT_EQ(play.exitCode, 0) << play.output;
-        EXPECT_EQ(play.report.value("result", ""), "GameOver") << points << "\n" << play.output;
+        EXPECT_EQ(play.report.value("result", ""), "GameOver") << line << "\n" << play.output;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, StagePlayTest, testing::ValuesIn(kStages),
+INSTANTIATE_TEST_SUITE_P(Shipped, SeveralLineStagePlayTest, testing::ValuesIn(SeveralLineStages()),
                          [](const testing::TestParamInfo<StageCase>& info) {
                              return "Stage" + std::to_string(info.param.no);
                          });

@@ -686,3 +686,32 @@ TEST(PolygonDecomposer, RandomPathsGiveValidPiecesThatTileTheFill) {
 }
 
 } // namespace
+
+// Past the work bound the decomposer stops rather than running on: a comb of thousands of teeth has
+// a single ring whose ear clipping alone needs far more than the bound allows.
+TEST(PolygonDecomposer, WorkBeyondTheBoundIsCutShortWithAWarning) {
+    auto comb = [](int teeth) {
+        std::vector<Vector2> path = {{0, 0}, {static_cast<float>(teeth), 0}};
+        for (int i = teeth; i-- > 0;) {
+            const float x = static_cast<float>(i);
+            path.insert(path.end(), {{x + 0.9f, 1}, {x + 0.9f, 3}, {x + 0.5f, 3}, {x + 0.5f, 1}});
+        }
+        return path;
+    };
+    std::vector<std::string> warnings;
+    auto previous = Debug::SetSink([&](LogType, std::string_view line) { warnings.emplace_back(line); });
+    b2World world(b2Vec2(0, -9.81f));
+    const Paths small{comb(50)};
+    const std::vector<ConvexPiece> whole = PolygonDecomposer::Decompose(small);
+    EXPECT_TRUE(warnings.empty());
+    ExpectTilesFill(world, small, whole);
+
+    const Paths huge{comb(4000)};
+    const std::vector<ConvexPiece> cut = PolygonDecomposer::Decompose(huge);
+    Debug::SetSink(previous);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("work bound"), std::string::npos) << warnings[0];
+    // What is handed out is still valid and inside the fill, only incomplete.
+    CreateFixtures(world, cut, b2_staticBody);
+    EXPECT_LT(SumOfAreas(cut), 4000 * (1 + 0.4 * 2));
+}

@@ -109,3 +109,35 @@ TEST_F(RaycastBatch2DTest, HandsOverWhatItCannotAnswerAlone) {
     EXPECT_FALSE(fresh.Raycast({0.0f, -2.0f}, {0.0f, -1.0f}, 1.0f)) << "moved away after gathering";
     EXPECT_FALSE(batch.Raycast({0.0f, -2.0f}, {0.0f, -1.0f}, 1.0f)) << "an older batch";
 }
+
+namespace {
+bool Solid(const RaycastHit2D& hit) {
+    return hit && !hit.collider->IsTrigger();
+}
+} // namespace
+
+TEST_F(RaycastBatch2DTest, ATestAnswersEquallyNearCollidersThatAgreeWithoutHandingOver) {
+    // Two solid boxes meeting along y = 3.5 agree; a trigger laid on a wall does not.
+    MakeStaticBox("SeamLow", {0.0f, 3.0f}, {1.0f, 1.0f});
+    MakeStaticBox("SeamHigh", {0.0f, 4.0f}, {1.0f, 1.0f});
+    MakeStaticBox("Plate", {0.0f, -3.0f}, {1.0f, 1.0f});
+    MakeStaticBox("PlateSensor", {0.0f, -3.0f}, {1.0f, 1.0f})->GetComponent<Collider2D>()->SetIsTrigger(true);
+    RaycastBatch2D batch({-3.0f, -4.0f}, {3.0f, 5.0f}, kNotLayer2);
+    struct Case {
+        const char* what;
+        Vector2 from, dir;
+        bool handedOver;
+    };
+    const Case cases[] = {
+        {"seam of two solids", {-1.5f, 3.5f}, {1.0f, 0.0f}, false},
+        {"wall under a trigger", {-1.5f, -3.0f}, {1.0f, 0.0f}, true},
+        {"open", {-1.5f, 2.0f}, {-1.0f, 0.0f}, false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t handed = RaycastBatch2D::HandedOver();
+        EXPECT_EQ(batch.Test(c.from, c.dir, 1.5f, Solid),
+                  Solid(Physics2D::Raycast(c.from, c.dir, 1.5f, kNotLayer2)))
+            << c.what;
+        EXPECT_EQ(RaycastBatch2D::HandedOver() - handed, c.handedOver ? 1u : 0u) << c.what;
+    }
+}

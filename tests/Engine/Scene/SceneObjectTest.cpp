@@ -12,6 +12,15 @@ using Tests::Probe;
 INKGUARD_REGISTER_COMPONENT(Tests::Probe);
 
 namespace {
+// Update inherited from a class between it and Behaviour; FixedUpdate and LateUpdate left empty.
+class Ticking : public Behaviour {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+class Inherits : public Ticking {};
+class Quiet : public Behaviour {};
+
 class SceneObjectTest : public Tests::EngineFixture {
 protected:
     void SetUp() override {
@@ -163,4 +172,22 @@ TEST_F(SceneObjectTest, DestroyingAParentStopsItsDescendantsAtOnceUnlessMovedOut
     EXPECT_TRUE(late->AddComponent<Probe>()->IsBeingDestroyed());
     Runtime::RunFrame();
     EXPECT_TRUE(moved->IsActiveAndEnabled());
+}
+
+TEST_F(SceneObjectTest, EmptyPerFrameHooksAreLeftOutButOverriddenOnesRunEveryFrame) {
+    SceneObject* o = SceneObject::Create("A");
+    auto* inherits = o->AddComponent<Inherits>();
+    auto* quiet = o->AddComponent<Quiet>();
+    for (int i = 0; i < 4; ++i)
+        Runtime::RunFrame();
+    EXPECT_EQ(inherits->updates, 4);
+    EXPECT_EQ(inherits->EmptyHooks(), Behaviour::kFixedUpdate | Behaviour::kLateUpdate);
+    EXPECT_EQ(quiet->EmptyHooks(), Behaviour::kUpdate | Behaviour::kFixedUpdate | Behaviour::kLateUpdate);
+    // Disabled and enabled again, or with the empty ones freed meanwhile, it still runs.
+    inherits->SetEnabled(false);
+    Object::Destroy(quiet);
+    Runtime::RunFrame();
+    inherits->SetEnabled(true);
+    Runtime::RunFrame();
+    EXPECT_EQ(inherits->updates, 5);
 }

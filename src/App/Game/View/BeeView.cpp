@@ -37,6 +37,11 @@ bool IsBoy(const Engine::RaycastHit2D& hit) {
     auto* object = hit.rigidbody ? hit.rigidbody->GetSceneObject() : hit.collider->GetSceneObject();
     return object && object->CompareTag(Const::InspectorData::Tag::Player);
 }
+
+// Nothing in the way, the Boy himself, or only a trigger.
+bool Open(const Engine::RaycastHit2D& hit) {
+    return !hit || IsBoy(hit) || hit.collider->IsTrigger();
+}
 } // namespace
 
 void BeeView::Fields(Engine::FieldVisitor& visitor) {
@@ -66,8 +71,7 @@ void BeeView::Execute(Engine::Vector3) {
 bool BeeView::Clear(const Engine::RaycastBatch2D& batch, Vector2 from, Vector2 dir, float length) const {
     // Start outside the bee's own body: a ray from inside a collider hits it at once.
     Vector2 origin = from + dir * (_Radius + 0.02f);
-    auto hit = batch.Raycast(origin, dir, length);
-    return !hit || IsBoy(hit) || hit.collider->IsTrigger();
+    return batch.Test(origin, dir, length, Open);
 }
 
 void BeeView::FixedUpdate() {

@@ -10,6 +10,7 @@
 #include "Engine/Scene/Transform.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -29,9 +30,12 @@ struct DestroyEntry {
 };
 
 struct LifetimeState {
-    std::vector<Entry> behaviours; // woken, in order of waking
+    // Woken, in order of waking: one list for each per-frame hook, which a behaviour leaves once its
+    // class is found to leave that hook empty.
+    std::array<std::vector<Entry>, 3> hooked;
     std::vector<Entry> pendingStart;
     bool needsCompact = false;
+    int dispatching = 0; // hooks running (a hook may run frames of its own, as tests do)
     std::vector<DestroyEntry> destroyQueue;
     std::vector<DestroyEntry> delayed;
     int suspendAwake = 0;
@@ -44,7 +48,8 @@ LifetimeState& S() {
 
 void Register(Behaviour* b) {
     auto& s = S();
-    s.behaviours.push_back({b, b->Life()});
+    for (auto& list : s.hooked)
+        list.push_back({b, b->Life()});
     if (!b->HasStarted()) s.pendingStart.push_back({b, b->Life()});
 }
 
@@ -65,23 +70,36 @@ void StartPending() {
 }
 
 // Runs one of the per-frame callbacks on every started, active and enabled behaviour. Behaviours
-// woken meanwhile join at the end of the list (and run once started); freed ones are skipped.
-void EachStarted(void (Behaviour::*callback)()) {
+// woken meanwhile join at the end of the list (and run once started); freed ones are skipped. A
+// behaviour whose class leaves the hook empty leaves the list after its first call.
+void EachStarted(void (Behaviour::*callback)(), Behaviour::Hook hook, std::vector<Entry>& list) {
     auto& s = S();
-    for (size_t i = 0; i < s.behaviours.size(); ++i) {
-        if (!s.behaviours[i].life->alive) {
+    bool leaving = false;
+    ++s.dispatching;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].behaviour) continue;
+        if (!list[i].life->alive) {
             s.needsCompact = true;
             continue;
         }
-        Behaviour* b = s.behaviours[i].behaviour;
-        if (b->HasStarted() && b->IsActiveAndEnabled()) (b->*callback)();
+        Behaviour* b = list[i].behaviour;
+        if (!b->HasStarted() || !b->IsActiveAndEnabled()) continue;
+        (b->*callback)();
+        // The list only grows meanwhile; the behaviour is freed at the end of the frame at the earliest.
+        if (list[i].life->alive && (b->EmptyHooks() & hook)) {
+            list[i].behaviour = nullptr;
+            leaving = true;
+        }
     }
+    --s.dispatching;
+    if (leaving && s.dispatching == 0) std::erase_if(list, [](const Entry& e) { return !e.behaviour; });
 }
 
 void Compact() {
     auto& s = S();
-    if (!s.needsCompact) return;
-    std::erase_if(s.behaviours, [](const Entry& e) { return !e.life->alive; });
+    if (!s.needsCompact || s.dispatching > 0) return;
+    for (auto& list : s.hooked)
+        std::erase_if(list, [](const Entry& e) { return !e.behaviour || !e.life->alive; });
     s.needsCompact = false;
 }
 
@@ -104,6 +122,7 @@ void DestroyComponent(Component* component, const LifeToken& life) {
     }
     if (!life.alive) return;
     if (SceneObject* owner = component->GetSceneObject()) owner->ReleaseComponent(component).reset();
+    S().needsCompact = true;
 }
 
 void DueDelayed(LifetimeState& s) {
@@ -143,16 +162,20 @@ void Reset() {
     auto& s = S();
     s.destroyQueue.clear();
     s.delayed.clear();
-    s.behaviours.clear();
+    for (auto& list : s.hooked)
+        list.clear();
     s.pendingStart.clear();
     s.needsCompact = false;
 }
 
 [[maybe_unused]] const bool g_hooked = [] {
     Runtime::Hook(FrameStage::Start) += [] { StartPending(); };
-    Runtime::Hook(FrameStage::FixedUpdate) += [] { EachStarted(&Behaviour::FixedUpdate); };
-    Runtime::Hook(FrameStage::Update) += [] { EachStarted(&Behaviour::Update); };
-    Runtime::Hook(FrameStage::LateUpdate) += [] { EachStarted(&Behaviour::LateUpdate); };
+    Runtime::Hook(FrameStage::FixedUpdate) +=
+        [] { EachStarted(&Behaviour::FixedUpdate, Behaviour::kFixedUpdate, S().hooked[1]); };
+    Runtime::Hook(FrameStage::Update) +=
+        [] { EachStarted(&Behaviour::Update, Behaviour::kUpdate, S().hooked[0]); };
+    Runtime::Hook(FrameStage::LateUpdate) +=
+        [] { EachStarted(&Behaviour::LateUpdate, Behaviour::kLateUpdate, S().hooked[2]); };
     Runtime::Hook(FrameStage::Destroys) += [] { ProcessDestroys(); };
     Runtime::OnReset() += [] { Reset(); };
     return true;
@@ -242,6 +265,7 @@ void Lifetime::TearDown(SceneObject* object) {
 void Lifetime::Free(SceneObject* object) {
     if (!object) return;
     object->Detach().reset();
+    S().needsCompact = true;
 }
 
 } // namespace Engine
