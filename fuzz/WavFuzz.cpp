@@ -1,5 +1,6 @@
 // WAV files as the audio loader reads them from content, decoded as a first play would.
 #include "Engine/Audio/AudioClip.h"
+#include "Engine/Core/Debug.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,12 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        Engine::Debug::SetEnabled(false);
+        Engine::Debug::SetEchoToStderr(false);
+        return true;
+    }();
+    (void)quiet;
     std::vector<std::uint8_t> bytes(data, data + size);
     if (auto clip = Engine::AudioClip::LoadWavFromMemory("fuzz.wav", bytes)) {
         const std::vector<float>& samples = clip->Samples();
