@@ -71,12 +71,12 @@ std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::Parse(std::string_view tex
                               (friction ? ": must be 0 or more" : ": must be between 0 and 1"));
             return nullptr;
         }
-        if (v > std::numeric_limits<float>::max()) {
+        const auto f = member->Float();
+        if (!f) {
             Debug::ForceError(file + ": /" + key + ": expected a finite number within float range");
             return nullptr;
         }
-        friction ? material->SetFriction(static_cast<float>(v))
-                 : material->SetBounciness(static_cast<float>(v));
+        friction ? material->SetFriction(*f) : material->SetBounciness(*f);
     }
     return material;
 }

@@ -18,21 +18,13 @@ template <class List> auto Find(List& list, std::string_view name) {
 
 using Detail::JsonNode;
 
-// A number that fits a float, checked before it becomes one.
-std::optional<float> ReadFloat(const JsonNode& j) {
-    if (!j.IsNumber()) return std::nullopt;
-    const double d = j.Number();
-    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return std::nullopt;
-    return static_cast<float>(d);
-}
-
 std::optional<Color> ReadColor(const JsonNode& j) {
     if (j.IsString()) return Color::ParseHtml(std::string(j.String()));
     if (!j.IsArray() || (j.Size() != 3 && j.Size() != 4)) return std::nullopt;
     float c[4] = {1, 1, 1, 1};
     std::size_t i = 0;
     for (const JsonNode& e : j) {
-        auto v = ReadFloat(e);
+        auto v = e.Float();
         if (!v) return std::nullopt;
         c[i++] = *v;
     }
@@ -102,7 +94,7 @@ std::shared_ptr<Material> Material::Parse(std::string_view text, const std::stri
             for (const JsonNode* f : value.SortedMembers()) {
                 const std::string name(f->Key());
                 if (!f->IsNumber()) return fail("/floats/" + name, "expected a number");
-                auto v = ReadFloat(*f);
+                auto v = f->Float();
                 if (!v) return fail("/floats/" + name, "expected a finite number within float range");
                 material->SetFloat(name, *v);
             }

@@ -41,11 +41,9 @@ struct Reader {
     }
     bool Number(const JsonNode& j, const Path& where, float& out) {
         if (!j.IsNumber()) return Fail(where, "expected a number");
-        // Checked as read: a double past float range has no float to become.
-        const double d = j.Number();
-        if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
-            return Fail(where, "expected a finite number within float range");
-        out = static_cast<float>(d);
+        auto v = j.Float();
+        if (!v) return Fail(where, "expected a finite number within float range");
+        out = *v;
         return true;
     }
     bool Vec(const JsonNode& j, const Path& where, Vector2& out) {

@@ -5,9 +5,12 @@
 // point into the document's copy of the text (escapes are decoded in place; a decoded escape is never
 // longer than its source). Nothing is allocated per node.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +43,13 @@ public:
         return _type == JsonType::Float      ? _d
                : _type == JsonType::Unsigned ? static_cast<double>(_u)
                                              : static_cast<double>(_i);
+    }
+    // A number that fits a float, checked on the value as written before it becomes one.
+    std::optional<float> Float() const {
+        if (!IsNumber()) return std::nullopt;
+        const double d = Number();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return std::nullopt;
+        return static_cast<float>(d);
     }
     std::string_view String() const { return {_s, _length}; }
     // The key of an object member.
