@@ -188,8 +188,8 @@ Behaviour* AsBehaviour(Component* c) {
 }
 
 // Behaviours of the collider's object and, when the body sits elsewhere, of the body's object.
-std::vector<Ref<Behaviour>> ReceiversOf(Collider2D* collider) {
-    std::vector<Ref<Behaviour>> out;
+void ReceiversOf(Collider2D* collider, std::vector<Ref<Behaviour>>& out) {
+    out.clear();
     auto collect = [&out](SceneObject* object) {
         for (auto& c : object->Components())
             if (Behaviour* b = AsBehaviour(c.get())) out.emplace_back(b);
@@ -198,7 +198,6 @@ std::vector<Ref<Behaviour>> ReceiversOf(Collider2D* collider) {
     collect(own);
     Rigidbody2D* body = collider->AttachedRigidbody();
     if (body && body->GetSceneObject() != own) collect(body->GetSceneObject());
-    return out;
 }
 
 Collision2D CollisionFor(const ContactEvent& e, bool forA) {
@@ -226,12 +225,14 @@ bool StillReporting(const Ref<Collider2D>& c) {
 }
 
 void DeliverOne(const ContactEvent& e) {
+    // Kept between events: delivery never nests, and most contacts would otherwise allocate twice.
+    static std::vector<Ref<Behaviour>> receivers;
     for (bool forA : {true, false}) {
         // Checked per side: the first side's callbacks may have disabled or destroyed either one.
         if (!StillReporting(e.a) || !StillReporting(e.b)) return;
         Collider2D* self = forA ? e.a.Get() : e.b.Get();
         Collider2D* other = forA ? e.b.Get() : e.a.Get();
-        auto receivers = ReceiversOf(self);
+        ReceiversOf(self, receivers);
         if (e.trigger) {
             for (auto& r : receivers) {
                 Behaviour* b = r.Get();
