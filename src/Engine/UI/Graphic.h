@@ -15,6 +15,9 @@ struct DrawContext;
 // when there is none.
 class Graphic : public Behaviour {
 public:
+    Graphic();
+    ~Graphic() override;
+
     Color GetColor() const { return _color; }
     void SetColor(Color color) { _color = color; }
     float Alpha() const { return _color.a; }
@@ -33,6 +36,7 @@ public:
     void Awake() override;
 
 protected:
+    void OnDestroyRequested() override;
     // The fields every graphic has: color, raycastTarget.
     void GraphicFields(FieldVisitor& visitor);
 

@@ -6,6 +6,7 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/UI/Canvas.h"
+#include "Engine/UI/Detail/UiRevision.h"
 
 namespace Engine::UI {
 
@@ -30,7 +31,7 @@ RectTransform::~RectTransform() {
 
 std::uint64_t RectTransform::LayoutRevision() {
     // Reparenting is counted by the Transform: it moves an element under another rectangle.
-    return ElementRevision() + Detail::ParentingRevision();
+    return ElementRevision() + Engine::Detail::ParentingRevision();
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
@@ -95,8 +96,12 @@ void RectTransform::SetCorners(Vector2 min, Vector2 max) {
 }
 
 bool RectTransform::IsDrivenByCanvas() const {
+    const std::uint64_t revision = Detail::HierarchyRevision();
+    if (revision == _drivenRevision) return _driven;
     const Canvas* canvas = GetComponent<Canvas>();
-    return canvas && canvas->IsRootCanvas();
+    _driven = canvas && canvas->IsRootCanvas();
+    if (GetSceneObject()) _drivenRevision = revision;
+    return _driven;
 }
 
 Canvas* RectTransform::GetCanvas() const {
