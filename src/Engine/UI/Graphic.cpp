@@ -24,7 +24,11 @@ void Graphic::OnDestroyRequested() {
 }
 
 RectTransform* Graphic::GetRectTransform() const {
-    return GetComponent<RectTransform>();
+    const std::uint64_t revision = RectTransform::LookupRevision();
+    if (revision == _rectRevision) return _rect;
+    _rect = GetComponent<RectTransform>();
+    if (GetSceneObject()) _rectRevision = revision;
+    return _rect;
 }
 
 Canvas* Graphic::GetCanvas() const {

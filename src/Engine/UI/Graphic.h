@@ -4,6 +4,8 @@
 #include "Engine/Math/Vector2.h"
 #include "Engine/Scene/Behaviour.h"
 
+#include <cstdint>
+
 namespace Engine::UI {
 
 class Canvas;
@@ -42,6 +44,11 @@ protected:
 
     Color _color = Color::White();
     bool _raycastTarget = true;
+
+private:
+    // Found again once an element is made, destroyed or moved.
+    mutable RectTransform* _rect = nullptr;
+    mutable std::uint64_t _rectRevision = ~std::uint64_t{0};
 };
 
 } // namespace Engine::UI

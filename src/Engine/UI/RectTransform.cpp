@@ -29,6 +29,15 @@ RectTransform::~RectTransform() {
     ++ElementRevision();
 }
 
+void RectTransform::OnDestroyRequested() {
+    Component::OnDestroyRequested();
+    Detail::BumpUiRevision();
+}
+
+std::uint64_t RectTransform::LookupRevision() {
+    return LayoutRevision() + Detail::UiRevision();
+}
+
 std::uint64_t RectTransform::LayoutRevision() {
     // Reparenting is counted by the Transform: it moves an element under another rectangle.
     return ElementRevision() + Engine::Detail::ParentingRevision();
@@ -119,10 +128,18 @@ Rect RectTransform::GetRect() const {
     return RectIn(ParentRect());
 }
 
-Rect RectTransform::ParentRect() const {
+const RectTransform* RectTransform::ParentRectTransform() const {
+    const std::uint64_t revision = LookupRevision();
+    if (revision == _parentRevision) return _parentRect;
     const SceneObject* self = GetSceneObject();
     const SceneObject* parent = self ? self->Parent() : nullptr;
-    const RectTransform* rect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    _parentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (self) _parentRevision = revision;
+    return _parentRect;
+}
+
+Rect RectTransform::ParentRect() const {
+    const RectTransform* rect = ParentRectTransform();
     // Under a plain object the element hangs on a point.
     return rect ? rect->GetRect() : Rect{};
 }

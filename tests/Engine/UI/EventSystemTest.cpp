@@ -291,6 +291,14 @@ TEST_F(EventSystemTest, KeptAnswersFollowTheHierarchy) {
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f) << "the canvas's own factor, its scaler destroyed";
     Screen::SetResolution(Screen::DefaultWidth, Screen::DefaultHeight);
 
+    RectTransform* wide = Element("Wide", {0, 0}, {400, 50});
+    RectTransform* tall = Element("Tall", {0, 0}, {50, 400});
+    RectTransform* fill = Element("Fill", {0, 0}, {0, 0}, wide->GetSceneObject());
+    fill->SetAnchors({0, 0}, {1, 1});
+    EXPECT_EQ(fill->Size(), Vector2(400, 50));
+    fill->GetTransform()->SetParent(tall->GetTransform());
+    EXPECT_EQ(fill->Size(), Vector2(50, 400)) << "stretched over its new parent";
+
     auto* inner = SceneObject::Create("Inner");
     auto* innerCanvas = inner->AddComponent<Canvas>();
     auto* innerRect = inner->GetComponent<RectTransform>();
