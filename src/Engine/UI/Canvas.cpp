@@ -26,16 +26,16 @@ std::vector<Canvas*>& EnabledCanvases() {
 } // namespace
 
 Canvas::Canvas() {
-    Detail::BumpUiRevision();
+    Detail::BumpCanvasRevision();
 }
 
 Canvas::~Canvas() {
-    Detail::BumpUiRevision();
+    Detail::BumpCanvasRevision();
 }
 
 void Canvas::OnDestroyRequested() {
     Behaviour::OnDestroyRequested();
-    Detail::BumpUiRevision();
+    Detail::BumpCanvasRevision();
 }
 
 float Canvas::ScaleFactor() const {
@@ -69,7 +69,7 @@ Vector2 Canvas::Size() const {
 }
 
 bool Canvas::IsRootCanvas() const {
-    const std::uint64_t revision = Detail::HierarchyRevision();
+    const std::uint64_t revision = Detail::CanvasHierarchyRevision();
     if (revision == _rootRevision) return _isRoot;
     _isRoot = true;
     for (const SceneObject* o = GetSceneObject() ? GetSceneObject()->Parent() : nullptr; o; o = o->Parent())

@@ -105,7 +105,7 @@ void RectTransform::SetCorners(Vector2 min, Vector2 max) {
 }
 
 bool RectTransform::IsDrivenByCanvas() const {
-    const std::uint64_t revision = Detail::HierarchyRevision();
+    const std::uint64_t revision = Detail::CanvasHierarchyRevision();
     if (revision == _drivenRevision) return _driven;
     const Canvas* canvas = GetComponent<Canvas>();
     _driven = canvas && canvas->IsRootCanvas();

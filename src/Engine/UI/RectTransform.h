@@ -86,7 +86,7 @@ private:
     // The local x, y written last; a different value means the Transform was moved directly.
     Vector2 _written;
     bool _synced = false;
-    // Whether a root canvas drives this rectangle, as of the hierarchy revision kept beside it.
+    // Whether a root canvas drives this rectangle, as of the canvas revision kept beside it.
     mutable std::uint64_t _drivenRevision = ~std::uint64_t{0};
     mutable bool _driven = false;
     // The parent object's rectangle, as of the lookup revision kept beside it.

@@ -13,4 +13,9 @@ void BumpUiRevision();
 // The UI count plus the scene's count of reparentings, for answers that look up the hierarchy.
 std::uint64_t HierarchyRevision();
 
+// Canvases alone (made or destroyed) plus reparentings: whether a canvas is a root and whether it
+// drives a rectangle depend on nothing else, and elements made in bulk leave those answers kept.
+void BumpCanvasRevision();
+std::uint64_t CanvasHierarchyRevision();
+
 } // namespace Engine::UI::Detail
