@@ -182,7 +182,9 @@ void VoiceMixer::Mix(void* out, std::size_t frames) {
             if (_format == SampleFormat::F32) {
                 std::memcpy(bytes + 4 * i, &s, 4);
             } else {
-                const auto v = static_cast<std::int16_t>(std::lround(s * 32767.0f));
+                // Rounds half away from zero, as lround does, at a fraction of its cost.
+                const float scaled = s * 32767.0f;
+                const auto v = static_cast<std::int16_t>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
                 std::memcpy(bytes + 2 * i, &v, 2);
             }
         }
