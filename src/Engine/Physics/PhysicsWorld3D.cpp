@@ -3,15 +3,12 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Physics/Detail/BulletWorld3D.h"
 #include "Engine/Physics/Physics.h"
+#include "Engine/Platform/Detail/ModuleLoader.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace Engine {
@@ -43,23 +40,6 @@ Registry3D& State() {
     return *state;
 }
 
-void* OpenModule(std::string& error) {
-    std::vector<std::string> places;
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) places.push_back((self.parent_path() / Detail::kBullet3DModule).string());
-#ifdef INKGUARD_MODULE_DIR
-    // Programs of the build tree that live in folders of their own (tests, benchmarks).
-    places.push_back(std::string(INKGUARD_MODULE_DIR) + "/" + Detail::kBullet3DModule);
-#endif
-    places.push_back(Detail::kBullet3DModule);
-    for (const auto& place : places) {
-        if (void* handle = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
-        if (error.empty()) error = dlerror();
-    }
-    return nullptr;
-}
-
 // The module's world, opened on first need; nullptr (said once) when it cannot be had, and the 3D
 // bodies then stay where they are.
 const Detail::Bullet3DApi* Api() {
@@ -67,13 +47,11 @@ const Detail::Bullet3DApi* Api() {
     if (s.api || s.triedLoading) return s.api;
     s.triedLoading = true;
     std::string error;
-    void* handle = OpenModule(error);
-    auto entry =
-        handle ? reinterpret_cast<Detail::Bullet3DApiFn>(dlsym(handle, Detail::kBullet3DApi)) : nullptr;
+    auto entry = reinterpret_cast<Detail::Bullet3DApiFn>(
+        Platform::Detail::ModuleEntry(Detail::kBullet3DModule, Detail::kBullet3DApi, error));
     if (!entry) {
         Debug::ForceError("PhysicsWorld3D: cannot load " + std::string(Detail::kBullet3DModule) + " (" +
-                          (handle ? std::string("it lacks ") + Detail::kBullet3DApi : error) +
-                          "); 3D bodies do not move");
+                          error + "); 3D bodies do not move");
         return nullptr;
     }
     s.api = entry();
