@@ -89,18 +89,23 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     if (file.empty()) return std::nullopt;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    // Straight into the text, sized by fstat(); a file that grows meanwhile is read to its end.
     std::string text;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
-    char piece[16384];
+    const std::size_t size =
+        ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    text.resize(size + 1);
+    std::size_t used = 0;
     bool ok = true;
     for (;;) {
-        const ssize_t got = ::read(fd, piece, sizeof piece);
+        if (used == text.size()) text.resize(text.size() * 2);
+        const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) ok = false;
         if (got <= 0) break;
-        text.append(piece, static_cast<std::size_t>(got));
+        used += static_cast<std::size_t>(got);
     }
+    text.resize(used);
     ::close(fd);
     if (!ok) return std::nullopt;
     return text;

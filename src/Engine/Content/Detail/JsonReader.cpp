@@ -161,9 +161,10 @@ void JsonReader::Visit(std::string_view name, double& v) {
 }
 
 void JsonReader::CheckRange(std::string_view name, std::span<const float> values, Range range) {
-    if (!Has(name)) return;
     for (float x : values)
         if (!(x >= range.min && x <= range.max)) {
+            // A field the content does not set keeps its value, in range or not.
+            if (!Has(name)) return;
             char text[96];
             std::snprintf(text, sizeof text, "%g is out of range (%g to %g)", static_cast<double>(x),
                           static_cast<double>(range.min), static_cast<double>(range.max));
