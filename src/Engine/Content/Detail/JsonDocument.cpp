@@ -324,6 +324,22 @@ private:
     // Reads a string at the opening quote, decoding escapes into the text itself.
     bool String(std::string_view& out) {
         char* p = ++_p;
+#if defined(__SSE2__)
+        // Sixteen plain bytes at a time: the first quote, backslash, control or non-ASCII byte stops it
+        // (bytes from 0x80 are negative as signed and so below the space too).
+        while (_end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i special = _mm_or_si128(
+                _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+            const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(special));
+            if (stop != 0) {
+                p += __builtin_ctz(stop);
+                break;
+            }
+            p += 16;
+        }
+#endif
         while (kPlain[static_cast<unsigned char>(*p)])
             ++p;
         char* w = p;
