@@ -77,18 +77,9 @@ bool JsonReader::Has(std::string_view name) const {
     return name.empty() || _node.Find(name);
 }
 
-const JsonNode* JsonReader::Find(std::string_view key) {
-    if (key.empty()) return &_node;
-    const JsonNode* found = _node.Find(key);
-    if (!found) return nullptr;
-    const std::uint32_t ordinal = found->Ordinal();
-    if (ordinal < 64) {
-        _read |= std::uint64_t{1} << ordinal;
-    } else {
-        if (_readMore.size() <= ordinal - 64) _readMore.resize(ordinal - 63);
-        _readMore[ordinal - 64] = true;
-    }
-    return found;
+void JsonReader::MarkReadPast64(std::uint32_t ordinal) {
+    if (_readMore.size() <= ordinal - 64) _readMore.resize(ordinal - 63);
+    _readMore[ordinal - 64] = true;
 }
 
 bool JsonReader::WasRead(std::uint32_t ordinal) const {
