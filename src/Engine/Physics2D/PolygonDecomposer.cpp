@@ -381,19 +381,16 @@ std::size_t PointCount(const Paths& paths) {
     return n;
 }
 
-// Clipper sweeps along y and keeps every edge spanning the current y in one list, which it walks at
-// each step: a wide flat shape such as a level drawn line has hundreds there, and so have the tall
-// slabs that cut holes open. Large input of that kind is given a quarter turn first (exact on the
-// integer grid) and the result turned back.
-enum class Turn { ifWide, always, never };
-
 void TurnQuarter(Paths& paths) {
     for (Path& path : paths)
         for (IntPoint& p : path)
             p = IntPoint(-p.Y, p.X);
 }
 
-bool Fill(const Paths& subject, const Paths* clip, Paths& result, Turn when = Turn::ifWide) {
+// Clipper sweeps along y and keeps every edge spanning the current y in one list, which it walks at
+// each step: a wide flat shape such as a level drawn line has hundreds there. Large input of that
+// kind is given a quarter turn first (exact on the integer grid) and the result turned back.
+bool Fill(const Paths& subject, const Paths* clip, Paths& result) {
     cInt left = 0, right = 0, top = 0, bottom = 0;
     bool any = false;
     std::size_t points = 0;
@@ -408,8 +405,7 @@ bool Fill(const Paths& subject, const Paths* clip, Paths& result, Turn when = Tu
         }
     }
     tWork += points;
-    const bool turn = points >= kShortcutPoints && when != Turn::never &&
-                      (when == Turn::always || right - left > bottom - top);
+    const bool turn = right - left > bottom - top && points >= kShortcutPoints;
     ClipperLib::Clipper clipper;
     try {
         if (turn) {
@@ -561,9 +557,9 @@ void SplitAtPinches(const Path& ring, Paths& out) {
 
 // The non-zero fill of `subject` (within `clip`) as simple rings: counter-clockwise outers and
 // clockwise holes.
-bool FillSimple(const Paths& subject, const Paths* clip, Paths& rings, Turn turn = Turn::ifWide) {
+bool FillSimple(const Paths& subject, const Paths* clip, Paths& rings) {
     Paths filled;
-    if (!Fill(subject, clip, filled, turn)) return false;
+    if (!Fill(subject, clip, filled)) return false;
     for (const Path& ring : filled)
         SplitAtPinches(ring, rings);
     return true;
@@ -752,8 +748,7 @@ void Slabs(const Paths& group, std::span<const cInt> cuts, cInt from, cInt to, b
         }
         if (slabs.empty()) continue;
         Paths result;
-        if (FillSimple(group, &slabs, result, vertical ? Turn::always : Turn::never))
-            Collect(std::move(result), depth + 1, out);
+        if (FillSimple(group, &slabs, result)) Collect(std::move(result), depth + 1, out);
     }
 }
 

@@ -671,9 +671,11 @@ TEST(PolygonDecomposer, LongDrawnLinesKeepTheirWholeShape) {
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
-// Large enough that the holes are cut with Clipper's sweep turned a quarter.
-TEST(PolygonDecomposer, HolesInALargeOutlineAreCutOpen) {
+// Wide and large enough that the holes are cut with Clipper's sweep turned a quarter.
+TEST(PolygonDecomposer, HolesInAWideOutlineAreCutOpen) {
     Paths paths{Star(1200, 1, 10.0f)};
+    for (Vector2& p : paths[0])
+        p.x *= 2;
     std::vector<Vector2> centres;
     for (int i = 0; i < 5; ++i)
         for (int k = 0; k < 5; ++k) {
