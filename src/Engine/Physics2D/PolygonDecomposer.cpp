@@ -687,48 +687,69 @@ bool IsCrack(const Path& hole, double area) {
     return 2 * area < 0.5 * b2_linearSlop * kIntPerUnit * perimeter;
 }
 
-// Each hole with the smallest outer around it; every group starts with its outer. Nesting is worked
-// out here rather than taken from Clipper's PolyTree, which nests wrongly at times. A hole may touch
-// its outer anywhere, even at all of its vertices, so it is placed by a point strictly inside it.
-std::vector<Paths> GroupHoles(Paths rings) {
-    std::vector<int> outers;
-    std::vector<double> areas(rings.size());
-    std::vector<ClipperLib::IntRect> bounds(rings.size());
+// For each ring, the outer it belongs to: itself for an outer, the smallest outer around it for a
+// hole, -1 for a hole that is dropped. Nesting is worked out here rather than taken from Clipper's
+// PolyTree, which nests wrongly at times. A hole may touch its outer anywhere, even at all of its
+// vertices, so it is placed by a point strictly inside it.
+std::vector<int> GroupHoles(const Paths& rings) {
+    thread_local std::vector<int> outers;
+    thread_local std::vector<double> areas;
+    thread_local std::vector<ClipperLib::IntRect> bounds;
+    outers.clear();
+    areas.resize(rings.size());
+    bounds.resize(rings.size());
+    std::vector<int> owner(rings.size(), -1);
     for (std::size_t i = 0; i < rings.size(); ++i) {
         areas[i] = ClipperLib::Area(rings[i]);
         bounds[i] = Bounds(rings[i]);
-        if (areas[i] >= 0) outers.push_back(static_cast<int>(i));
+        if (areas[i] >= 0) {
+            outers.push_back(static_cast<int>(i));
+            owner[i] = static_cast<int>(i);
+        }
     }
-    std::vector<Paths> groups(outers.size());
-    for (std::size_t g = 0; g < outers.size(); ++g)
-        groups[g].push_back(std::move(rings[outers[g]]));
     for (std::size_t h = 0; h < rings.size(); ++h) {
         if (areas[h] >= 0 || IsCrack(rings[h], -areas[h])) continue;
         const ClipperLib::IntRect& hb = bounds[h];
         const IntPoint inside = InteriorPoint6(rings[h]);
         int best = -1;
-        for (std::size_t g = 0; g < outers.size(); ++g) {
-            const ClipperLib::IntRect& ob = bounds[outers[g]];
+        for (const int o : outers) {
+            const ClipperLib::IntRect& ob = bounds[static_cast<std::size_t>(o)];
             if (hb.left < ob.left || hb.right > ob.right || hb.top < ob.top || hb.bottom > ob.bottom)
                 continue;
-            if (areas[outers[g]] < -areas[h]) continue;
-            if (best >= 0 && areas[outers[g]] >= areas[outers[best]]) continue;
-            if (PointInRing6(inside, groups[g][0]) == 1) best = static_cast<int>(g);
+            if (areas[static_cast<std::size_t>(o)] < -areas[h]) continue;
+            if (best >= 0 && areas[static_cast<std::size_t>(o)] >= areas[static_cast<std::size_t>(best)])
+                continue;
+            if (PointInRing6(inside, rings[static_cast<std::size_t>(o)]) == 1) best = o;
         }
-        if (best >= 0) groups[best].push_back(std::move(rings[h]));
+        owner[h] = best;
     }
-    return groups;
+    return owner;
 }
 
 void SplitAtHoles(const Paths& group, int depth, std::vector<Path>& out);
 void Collect(Paths rings, int depth, std::vector<Path>& out);
 
+// Each outer in turn: alone as it is, or with its holes (in their order) cut open.
 void Collect(Paths rings, int depth, std::vector<Path>& out) {
-    for (Paths& group : GroupHoles(std::move(rings))) {
-        if (group.size() == 1)
-            out.push_back(std::move(group[0]));
-        else
-            SplitAtHoles(group, depth, out);
+    const std::vector<int> owner = GroupHoles(rings);
+    // Holes of each outer, linked in ring order.
+    std::vector<int> firstHole(rings.size(), -1), nextHole(rings.size(), -1);
+    for (std::size_t h = rings.size(); h-- > 0;) {
+        const int o = owner[h];
+        if (o < 0 || o == static_cast<int>(h)) continue;
+        nextHole[h] = firstHole[static_cast<std::size_t>(o)];
+        firstHole[static_cast<std::size_t>(o)] = static_cast<int>(h);
+    }
+    for (std::size_t o = 0; o < rings.size(); ++o) {
+        if (owner[o] != static_cast<int>(o)) continue;
+        if (firstHole[o] < 0) {
+            out.push_back(std::move(rings[o]));
+            continue;
+        }
+        Paths group{std::move(rings[o])};
+        for (int h = firstHole[o]; h >= 0; h = nextHole[static_cast<std::size_t>(h)])
+            group.push_back(std::move(rings[static_cast<std::size_t>(h)]));
+        SplitAtHoles(group, depth, out);
     }
 }
 
