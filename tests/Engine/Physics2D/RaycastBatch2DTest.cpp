@@ -85,7 +85,6 @@ TEST_F(RaycastBatch2DTest, HandsOverWhatItCannotAnswerAlone) {
     MakeStaticBox("SeamLow", {0.0f, 3.0f}, {1.0f, 1.0f});
     MakeStaticBox("SeamHigh", {0.0f, 4.0f}, {1.0f, 1.0f});
     const Case cases[] = {
-        {"leaves the box", {0.0f, 0.0f}, {1.0f, 0.0f}, 10.0f},
         {"endless", {0.0f, 0.0f}, {0.0f, 1.0f}, std::numeric_limits<float>::infinity()},
         {"no direction", {0.0f, 0.0f}, {0.0f, 0.0f}, 1.0f},
         {"equally near", {-1.5f, 3.5f}, {1.0f, 0.0f}, 1.5f},
@@ -96,6 +95,17 @@ TEST_F(RaycastBatch2DTest, HandsOverWhatItCannotAnswerAlone) {
         ExpectSame(batch.Raycast(c.from, c.dir, c.length),
                    Physics2D::Raycast(c.from, c.dir, c.length, kNotLayer2), c.what);
         EXPECT_EQ(RaycastBatch2D::HandedOver(), handed + 1) << c.what;
+    }
+
+    // Beyond the box, or from an older batch, a cast still answers from the whole world.
+    RaycastBatch2D older({-3.0f, -3.0f}, {3.0f, 5.0f}, kNotLayer2);
+    RaycastBatch2D newer({-0.5f, -0.5f}, {0.5f, 0.5f}, kNotLayer2);
+    for (const RaycastBatch2D* b : {&older, &newer}) {
+        const std::uint64_t handed = RaycastBatch2D::HandedOver();
+        for (Vector2 dir : {Vector2(1.0f, 0.0f), Vector2(-0.6f, 0.8f), Vector2(0.0f, -1.0f)})
+            ExpectSame(b->Raycast({0.0f, 0.0f}, dir, 10.0f),
+                       Physics2D::Raycast({0.0f, 0.0f}, dir, 10.0f, kNotLayer2), "beyond the box");
+        EXPECT_EQ(RaycastBatch2D::HandedOver(), handed);
     }
 
     // The world moved after all, or a newer batch gathered: the casts still see the world as it is.

@@ -88,14 +88,10 @@ void BeeView::FixedUpdate() {
     if (distance < 1e-5f) return;
     Vector2 dir = to / distance;
     Vector2 heading = dir;
-    // The straight way and up to sixteen short probes round the bee: what they may meet is gathered
-    // once.
-    const float reach = _Radius + 0.02f + std::max(kProbe, distance) + 0.01f;
-    const Vector2 end = p + dir * reach;
+    // Up to sixteen short probes round the bee: what they may meet is picked out once. The straight
+    // way may reach further; it looks at the whole world.
     const float probe = _Radius + 0.02f + kProbe + 0.01f;
-    const Engine::RaycastBatch2D around({std::min(p.x - probe, end.x), std::min(p.y - probe, end.y)},
-                                        {std::max(p.x + probe, end.x), std::max(p.y + probe, end.y)},
-                                        kSightMask);
+    const Engine::RaycastBatch2D around({p.x - probe, p.y - probe}, {p.x + probe, p.y + probe}, kSightMask);
     if (!Clear(around, p, dir, distance)) {
         // Sweep outward from the straight way, own side first, for a way that is open for a while.
         heading = Rotate(dir, 180.0f);
