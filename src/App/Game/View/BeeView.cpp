@@ -74,6 +74,18 @@ bool BeeView::Clear(const Engine::RaycastBatch2D& batch, Vector2 from, Vector2 d
     return batch.Test(origin, dir, length, Open);
 }
 
+void BeeView::Update() {
+    auto* art = _art.Get();
+    if (_facing == 0 || !art) return;
+    Engine::Vector3 scale = art->LocalScale();
+    const float x = _facing < 0 ? -std::fabs(scale.x) : std::fabs(scale.x);
+    // An unchanged scale is not set again: it would mark the pose moved.
+    if (x != scale.x) {
+        scale.x = x;
+        art->SetLocalScale(scale);
+    }
+}
+
 void BeeView::FixedUpdate() {
     auto* body = _rigidbody.Get();
     if (!_released || !body) return;
@@ -108,16 +120,9 @@ void BeeView::FixedUpdate() {
         }
     }
     _heading = heading;
-    if (auto* art = _art.Get(); art && std::fabs(heading.x) > 0.2f) {
-        Engine::Vector3 scale = art->LocalScale();
-        const float x = heading.x < 0.0f ? -std::fabs(scale.x) : std::fabs(scale.x);
-        // Setting an unchanged scale still marks the pose moved, and the next bee's ray cast would
-        // sync the whole world for it.
-        if (x != scale.x) {
-            scale.x = x;
-            art->SetLocalScale(scale);
-        }
-    }
+    // Turned when the frame is drawn: a pose changed between bees would have the next one's rays
+    // gather the world again.
+    if (std::fabs(heading.x) > 0.2f) _facing = heading.x < 0.0f ? -1 : 1;
     body->AddForce((heading * _Speed - body->Velocity()) * (body->Mass() * _Gain));
 }
 
