@@ -59,6 +59,12 @@ struct Snapshot {
     int nx = 0;
     int ny = 0;
 
+    // Per entry, what the last `passes` of FirstPasses said of its collider (-1: not asked yet).
+    std::vector<std::int8_t> verdicts;
+    bool (*verdictsOf)(Collider2D&) = nullptr;
+    // Every entry by verdict, those let through first (empty until asked for).
+    std::vector<int> allSplit;
+    size_t allPassing = 0;
     // Bumped by every gathering.
     std::uint64_t version = 0;
     // What it was gathered at.
@@ -77,6 +83,11 @@ struct BatchState {
     Snapshot snapshot;
     // The entries in the newest batch's box, from the snapshot of `localVersion`.
     std::vector<int> local;
+    // The local entries split by the verdict of `splitBy`: those it lets through, then the others.
+    std::vector<int> split;
+    size_t splitPassing = 0;
+    bool (*splitBy)(Collider2D&) = nullptr;
+    std::vector<int> scratch; // the same for a cast beyond the box
     std::uint64_t batches = 0;
     std::uint64_t localVersion = 0;
     std::uint64_t shapes = 0;
@@ -166,6 +177,8 @@ void Gather(Snapshot& s, b2World& world, std::uint32_t mask) {
     }
     const int count = static_cast<int>(s.entries.size());
     s.seen.assign(s.entries.size(), 0);
+    s.verdicts.assign(s.entries.size(), -1);
+    s.allSplit.clear();
     s.visit = 0;
     s.nx = s.ny = 0;
     s.cellStart.clear();
@@ -323,6 +336,151 @@ RaycastBatch2D::RaycastBatch2D(Vector2 min, Vector2 max, std::uint32_t layerMask
     ListBox(s, box, state.local);
     _batch = ++state.batches;
     state.localVersion = s.version;
+    state.splitBy = nullptr;
+}
+
+namespace {
+// The verdict FirstPasses hands to the general cast (the engine runs its scene on one thread).
+bool (*g_passes)(Collider2D&) = nullptr;
+
+bool PassesHit(const RaycastHit2D& hit) {
+    return !hit || g_passes(*hit.collider);
+}
+
+void AskWith(Snapshot& s, bool (*passes)(Collider2D&)) {
+    if (s.verdictsOf == passes) return;
+    std::fill(s.verdicts.begin(), s.verdicts.end(), std::int8_t{-1});
+    s.verdictsOf = passes;
+    s.allSplit.clear();
+}
+
+inline bool VerdictOf(Snapshot& s, int i) {
+    std::int8_t& v = s.verdicts[static_cast<size_t>(i)];
+    if (v < 0) v = s.verdictsOf(*s.entries[static_cast<size_t>(i)].collider) ? 1 : 0;
+    return v != 0;
+}
+} // namespace
+
+bool RaycastBatch2D::FirstPasses(Vector2 origin, Vector2 direction, float distance,
+                                 bool (*passes)(Collider2D& collider)) const {
+    auto& state = S();
+    auto general = [&] {
+        g_passes = passes;
+        RaycastHit2D hit;
+        return Cast(origin, direction, distance, PassesHit, hit);
+    };
+    const Vector2 dir = direction.Normalized();
+    if (!passes || !std::isfinite(origin.x) || !std::isfinite(origin.y) || !(distance > 0.0f) ||
+        distance > kMaxCastDistance || !(dir.SqrMagnitude() > 0.0f))
+        return general();
+    const b2Vec2 from(origin.x, origin.y);
+    const b2Vec2 to(origin.x + dir.x * distance, origin.y + dir.y * distance);
+    Snapshot& s = Current(_mask);
+    const Entry* entries = s.entries.data();
+    AskWith(s, passes);
+
+    // The candidates, those `passes` lets through first.
+    const int* first = nullptr;
+    const int* last = nullptr;
+    size_t passing = 0;
+    const bool local = _batch == state.batches && state.localVersion == s.version &&
+                       Inside(from, _min, _max) && Inside(to, _min, _max);
+    const bool all = !local && s.nx == 0;
+    std::vector<int>& list = local ? state.split : all ? s.allSplit : state.scratch;
+    if (local && state.splitBy == passes) {
+        passing = state.splitPassing;
+    } else if (all && !s.allSplit.empty()) {
+        passing = s.allPassing;
+    } else {
+        auto split = [&](auto&& each) {
+            list.clear();
+            each([&](int i) {
+                if (VerdictOf(s, i)) list.push_back(i);
+            });
+            passing = list.size();
+            each([&](int i) {
+                if (!VerdictOf(s, i)) list.push_back(i);
+            });
+        };
+        if (local) {
+            split([&](auto&& f) {
+                for (int i : state.local)
+                    f(i);
+            });
+            state.splitBy = passes;
+            state.splitPassing = passing;
+        } else if (s.nx > 0) {
+            ListNear(s, from, to);
+            split([&](auto&& f) {
+                for (int i : s.near)
+                    f(i);
+            });
+        } else {
+            split([&](auto&& f) {
+                for (int i = 0, n = static_cast<int>(s.entries.size()); i < n; ++i)
+                    f(i);
+            });
+            s.allPassing = passing;
+        }
+    }
+    first = list.data();
+    last = first + list.size();
+
+    b2RayCastInput input;
+    input.p1 = from;
+    input.p2 = to;
+    input.maxFraction = 1.0f;
+    const b2Vec2 d = to - from;
+    const b2AABB at{from, from};
+    b2AABB segment;
+    segment.lowerBound = b2Min(from, to);
+    segment.upperBound = b2Max(from, to);
+    float reach = 1.0f;
+    auto shrink = [&](float fraction) {
+        reach = std::min(1.0f, fraction + 2.0f * kTie);
+        const b2Vec2 far = from + reach * d;
+        segment.lowerBound = b2Min(from, far);
+        segment.upperBound = b2Max(from, far);
+    };
+    // The nearest of those it lets through. One the cast starts inside leaves the choice to the
+    // general way (the oldest of those it starts inside is met).
+    bool open = false;
+    float nearestOpen = 0.0f;
+    for (const int* i = first; i != first + passing; ++i) {
+        const Entry& e = entries[*i];
+        if (!Overlaps(e.box, segment)) continue;
+        if (Overlaps(e.box, at) && e.fixture->TestPoint(from)) return general();
+        if (!Crosses(e.box, from, d, reach)) continue;
+        b2RayCastOutput output;
+        if (!e.fixture->RayCast(&output, input, e.child)) continue;
+        if (!open || output.fraction < nearestOpen) {
+            open = true;
+            nearestOpen = output.fraction;
+            shrink(nearestOpen);
+        }
+    }
+    // Any other met clearly before it answers at once; one about as near leaves the choice to Box2D.
+    bool closed = false; // met about as near as the nearest it lets through
+    for (const int* i = first + passing; i != last; ++i) {
+        const Entry& e = entries[*i];
+        if (!Overlaps(e.box, segment)) continue;
+        if (Overlaps(e.box, at) && e.fixture->TestPoint(from)) {
+            if (open) return general();
+            ++state.answered;
+            return false;
+        }
+        if (!Crosses(e.box, from, d, reach)) continue;
+        b2RayCastOutput output;
+        if (!e.fixture->RayCast(&output, input, e.child)) continue;
+        if (!open || output.fraction < nearestOpen - kTie) {
+            ++state.answered;
+            return false;
+        }
+        if (output.fraction - nearestOpen <= kTie) closed = true;
+    }
+    if (closed) return general();
+    ++state.answered;
+    return true;
 }
 
 RaycastHit2D RaycastBatch2D::Raycast(Vector2 origin, Vector2 direction, float distance) const {

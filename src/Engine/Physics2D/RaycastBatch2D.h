@@ -7,6 +7,8 @@
 
 namespace Engine {
 
+class Collider2D;
+
 // Many ray casts while the world stands still (behaviours' fixed updates looking round): the world's
 // colliders are gathered once, shared by every batch until a body moves or a fixture is made or
 // freed, and each cast answers exactly what Physics2D::Raycast would. A batch picks out those in its
@@ -24,6 +26,13 @@ public:
     // about equally near that `accept` answers alike need no hand-over (shapes laid on each other).
     bool Test(Vector2 origin, Vector2 direction, float distance,
               bool (*accept)(const RaycastHit2D& hit)) const;
+
+    // Test(origin, direction, distance, accept) for an `accept` that asks only whether there is a hit
+    // and whether `passes` lets its collider through: such a cast stops at the first collider it meets
+    // clearly before any that `passes` lets through. The verdicts are kept while the gathered
+    // colliders are (tags and triggers are not expected to change within a fixed step).
+    bool FirstPasses(Vector2 origin, Vector2 direction, float distance,
+                     bool (*passes)(Collider2D& collider)) const;
 
     // Casts answered from the gathered colliders, and those handed over (for tests and benchmarks).
     static std::uint64_t Answered();

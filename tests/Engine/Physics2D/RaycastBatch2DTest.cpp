@@ -151,3 +151,36 @@ TEST_F(RaycastBatch2DTest, ATestAnswersEquallyNearCollidersThatAgreeWithoutHandi
         EXPECT_EQ(RaycastBatch2D::HandedOver() - handed, c.handedOver ? 1u : 0u) << c.what;
     }
 }
+
+namespace {
+// The Boy and triggers let a look through, as for a bee.
+bool LetsThrough(Collider2D& collider) {
+    return collider.IsTrigger() || collider.GetSceneObject()->Name() == "Boy";
+}
+} // namespace
+
+TEST_F(RaycastBatch2DTest, FirstPassesAnswersWhatTheNearestWorldHitSays) {
+    // A trigger laid on a wall: equally near, the two disagree.
+    MakeStaticBox("Plate", {0.0f, -3.0f}, {1.0f, 1.0f});
+    MakeStaticBox("PlateSensor", {0.0f, -3.0f}, {1.0f, 1.0f})->GetComponent<Collider2D>()->SetIsTrigger(true);
+    int open = 0, casts = 0;
+    for (Vector2 from : {Vector2(0.0f, 0.0f), Vector2(0.2f, 0.55f), Vector2(-1.0f, 1.0f),
+                         Vector2(-1.6f, 0.2f), Vector2(0.9f, -0.6f), Vector2(-1.5f, -3.0f)}) {
+        RaycastBatch2D batch(from - Vector2(2.0f, 2.0f), from + Vector2(2.0f, 2.0f), kNotLayer2);
+        for (int step = 0; step < 36; ++step) {
+            const float a = step * 10.0f * 0.017453292f;
+            const Vector2 dir(std::cos(a), std::sin(a));
+            // Short casts stay in the box; long ones look at the whole world.
+            for (float length : {0.4f, 1.6f, 6.0f}) {
+                const RaycastHit2D want = Physics2D::Raycast(from, dir, length, kNotLayer2);
+                const bool expected = !want || LetsThrough(*want.collider);
+                EXPECT_EQ(batch.FirstPasses(from, dir, length, LetsThrough), expected)
+                    << "from " << from.x << "," << from.y << " at " << step * 10 << " deg, " << length;
+                open += expected ? 1 : 0;
+                ++casts;
+            }
+        }
+    }
+    EXPECT_GT(open, casts / 5);
+    EXPECT_LT(open, casts * 4 / 5);
+}

@@ -33,14 +33,15 @@ Vector2 Rotate(Vector2 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-bool IsBoy(const Engine::RaycastHit2D& hit) {
-    auto* object = hit.rigidbody ? hit.rigidbody->GetSceneObject() : hit.collider->GetSceneObject();
+bool IsBoy(Engine::Collider2D& collider) {
+    auto* body = collider.AttachedRigidbody();
+    auto* object = body ? body->GetSceneObject() : collider.GetSceneObject();
     return object && object->CompareTag(Const::InspectorData::Tag::Player);
 }
 
-// Nothing in the way, the Boy himself, or only a trigger.
-bool Open(const Engine::RaycastHit2D& hit) {
-    return !hit || IsBoy(hit) || hit.collider->IsTrigger();
+// What may stand in the way: the Boy himself, or only a trigger.
+bool LetsThrough(Engine::Collider2D& collider) {
+    return IsBoy(collider) || collider.IsTrigger();
 }
 } // namespace
 
@@ -71,7 +72,7 @@ void BeeView::Execute(Engine::Vector3) {
 bool BeeView::Clear(const Engine::RaycastBatch2D& batch, Vector2 from, Vector2 dir, float length) const {
     // Start outside the bee's own body: a ray from inside a collider hits it at once.
     Vector2 origin = from + dir * (_Radius + 0.02f);
-    return batch.Test(origin, dir, length, Open);
+    return batch.FirstPasses(origin, dir, length, LetsThrough);
 }
 
 void BeeView::Update() {
