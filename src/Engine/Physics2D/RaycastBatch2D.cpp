@@ -23,6 +23,12 @@ struct Entry {
     int child;
 };
 
+// An entry picked out for some casts, its box beside it so that the casts read on in order.
+struct Near {
+    b2AABB box;
+    int index;
+};
+
 // Boxes are widened a little so that rounding in a shape's own test never finds a hit the box ruled
 // out.
 constexpr float kSlack = 1e-3f;
@@ -62,9 +68,10 @@ struct Snapshot {
     // Per entry, what the last `passes` of FirstPasses said of its collider (-1: not asked yet).
     std::vector<std::int8_t> verdicts;
     bool (*verdictsOf)(Collider2D&) = nullptr;
-    // Every entry by verdict, those let through first (empty until asked for).
-    std::vector<int> allSplit;
-    size_t allPassing = 0;
+    // Every entry by verdict (once asked for).
+    std::vector<Near> allOpen;
+    std::vector<Near> allClosed;
+    bool allSplit = false;
     // Bumped by every gathering.
     std::uint64_t version = 0;
     // What it was gathered at.
@@ -81,15 +88,19 @@ struct Snapshot {
 
 struct BatchState {
     Snapshot snapshot;
-    // The entries in the newest batch's box, from the snapshot of `localVersion`.
-    std::vector<int> local;
-    // The local entries split by the verdict of `splitBy`: those it lets through, then the others.
-    std::vector<int> split;
-    size_t splitPassing = 0;
-    bool (*splitBy)(Collider2D&) = nullptr;
-    std::vector<int> scratch; // the same for a cast beyond the box
-    std::uint64_t batches = 0;
+    // The entries in the newest batch's box, picked out at its first cast from the snapshot of
+    // `localVersion` (0: not yet).
+    std::vector<Near> local;
     std::uint64_t localVersion = 0;
+    // The same split by the verdict of `splitBy`, for FirstPasses.
+    std::vector<Near> open;
+    std::vector<Near> closed;
+    std::uint64_t splitVersion = 0;
+    bool (*splitBy)(Collider2D&) = nullptr;
+    // The split of a cast beyond the box, through the grid.
+    std::vector<Near> nearOpen;
+    std::vector<Near> nearClosed;
+    std::uint64_t batches = 0;
     std::uint64_t shapes = 0;
     std::uint64_t answered = 0;
     std::uint64_t handedOver = 0;
@@ -107,12 +118,14 @@ bool Overlaps(const b2AABB& a, const b2AABB& b) {
 }
 
 // Whether the segment from `p` along `d` up to fraction `reach` may pass through the (widened) box.
-bool Crosses(const b2AABB& box, b2Vec2 p, b2Vec2 d, float reach) {
+[[gnu::always_inline]] inline bool Crosses(const b2AABB& box, b2Vec2 p, b2Vec2 d, float reach) {
     float t0 = 0.0f, t1 = reach;
     for (int axis = 0; axis < 2; ++axis) {
-        const float lo = axis == 0 ? box.lowerBound.x : box.lowerBound.y;
-        const float hi = axis == 0 ? box.upperBound.x : box.upperBound.y;
         const float o = axis == 0 ? p.x : p.y, v = axis == 0 ? d.x : d.y;
+        // Far from the origin floats are coarser than the widening: widen by their grain too.
+        const float grain = 1e-6f * std::fabs(o);
+        const float lo = (axis == 0 ? box.lowerBound.x : box.lowerBound.y) - grain;
+        const float hi = (axis == 0 ? box.upperBound.x : box.upperBound.y) + grain;
         if (v == 0.0f) {
             if (o < lo || o > hi) return false;
             continue;
@@ -178,7 +191,7 @@ void Gather(Snapshot& s, b2World& world, std::uint32_t mask) {
     const int count = static_cast<int>(s.entries.size());
     s.seen.assign(s.entries.size(), 0);
     s.verdicts.assign(s.entries.size(), -1);
-    s.allSplit.clear();
+    s.allSplit = false;
     s.visit = 0;
     s.nx = s.ny = 0;
     s.cellStart.clear();
@@ -283,12 +296,11 @@ void ListNear(Snapshot& s, b2Vec2 a, b2Vec2 b) {
         }
     }
 }
-// Lists in `out` the entries whose boxes overlap `box`.
-void ListBox(Snapshot& s, const b2AABB& box, std::vector<int>& out) {
-    out.clear();
+// Calls `f` once with each entry whose box overlaps `box`.
+template <class F> void EachInBox(Snapshot& s, const b2AABB& box, F&& f) {
     if (s.nx == 0) {
         for (size_t i = 0; i < s.entries.size(); ++i)
-            if (Overlaps(s.entries[i].box, box)) out.push_back(static_cast<int>(i));
+            if (Overlaps(s.entries[i].box, box)) f(static_cast<int>(i));
         return;
     }
     if (++s.visit == 0) {
@@ -299,7 +311,7 @@ void ListBox(Snapshot& s, const b2AABB& box, std::vector<int>& out) {
     auto look = [&](int i) {
         if (s.seen[static_cast<size_t>(i)] == visit) return;
         s.seen[static_cast<size_t>(i)] = visit;
-        if (Overlaps(s.entries[static_cast<size_t>(i)].box, box)) out.push_back(i);
+        if (Overlaps(s.entries[static_cast<size_t>(i)].box, box)) f(i);
     };
     for (int i : s.wide)
         look(i);
@@ -309,6 +321,10 @@ void ListBox(Snapshot& s, const b2AABB& box, std::vector<int>& out) {
         for (int k = start[c0]; k < start[c1 + 1]; ++k)
             look(s.cellItems[static_cast<size_t>(k)]);
     }
+}
+
+Near NearOf(const Snapshot& s, int i) {
+    return {s.entries[static_cast<size_t>(i)].box, i};
 }
 } // namespace
 
@@ -329,14 +345,9 @@ RaycastBatch2D::RaycastBatch2D(Vector2 min, Vector2 max, std::uint32_t layerMask
         return;
     }
     auto& state = S();
-    Snapshot& s = Current(layerMask);
-    b2AABB box;
-    box.lowerBound.Set(min.x, min.y);
-    box.upperBound.Set(max.x, max.y);
-    ListBox(s, box, state.local);
     _batch = ++state.batches;
-    state.localVersion = s.version;
-    state.splitBy = nullptr;
+    state.localVersion = 0;
+    state.splitVersion = 0;
 }
 
 namespace {
@@ -351,7 +362,7 @@ void AskWith(Snapshot& s, bool (*passes)(Collider2D&)) {
     if (s.verdictsOf == passes) return;
     std::fill(s.verdicts.begin(), s.verdicts.end(), std::int8_t{-1});
     s.verdictsOf = passes;
-    s.allSplit.clear();
+    s.allSplit = false;
 }
 
 inline bool VerdictOf(Snapshot& s, int i) {
@@ -379,52 +390,42 @@ bool RaycastBatch2D::FirstPasses(Vector2 origin, Vector2 direction, float distan
     const Entry* entries = s.entries.data();
     AskWith(s, passes);
 
-    // The candidates, those `passes` lets through first.
-    const int* first = nullptr;
-    const int* last = nullptr;
-    size_t passing = 0;
-    const bool local = _batch == state.batches && state.localVersion == s.version &&
-                       Inside(from, _min, _max) && Inside(to, _min, _max);
-    const bool all = !local && s.nx == 0;
-    std::vector<int>& list = local ? state.split : all ? s.allSplit : state.scratch;
-    if (local && state.splitBy == passes) {
-        passing = state.splitPassing;
-    } else if (all && !s.allSplit.empty()) {
-        passing = s.allPassing;
-    } else {
-        auto split = [&](auto&& each) {
-            list.clear();
-            each([&](int i) {
-                if (VerdictOf(s, i)) list.push_back(i);
-            });
-            passing = list.size();
-            each([&](int i) {
-                if (!VerdictOf(s, i)) list.push_back(i);
-            });
-        };
-        if (local) {
-            split([&](auto&& f) {
-                for (int i : state.local)
-                    f(i);
-            });
+    // The candidates, split by verdict.
+    const std::vector<Near>* letThrough = nullptr;
+    const std::vector<Near>* others = nullptr;
+    auto split = [&](std::vector<Near>& o, std::vector<Near>& c) {
+        o.clear();
+        c.clear();
+        return [&s, po = &o, pc = &c](int i) { (VerdictOf(s, i) ? po : pc)->push_back(NearOf(s, i)); };
+    };
+    if (_batch == state.batches && Inside(from, _min, _max) && Inside(to, _min, _max)) {
+        if (state.splitVersion != s.version || state.splitBy != passes) {
+            b2AABB box;
+            box.lowerBound.Set(_min.x, _min.y);
+            box.upperBound.Set(_max.x, _max.y);
+            EachInBox(s, box, split(state.open, state.closed));
+            state.splitVersion = s.version;
             state.splitBy = passes;
-            state.splitPassing = passing;
-        } else if (s.nx > 0) {
-            ListNear(s, from, to);
-            split([&](auto&& f) {
-                for (int i : s.near)
-                    f(i);
-            });
-        } else {
-            split([&](auto&& f) {
-                for (int i = 0, n = static_cast<int>(s.entries.size()); i < n; ++i)
-                    f(i);
-            });
-            s.allPassing = passing;
         }
+        letThrough = &state.open;
+        others = &state.closed;
+    } else if (s.nx > 0) {
+        ListNear(s, from, to);
+        auto add = split(state.nearOpen, state.nearClosed);
+        for (int i : s.near)
+            add(i);
+        letThrough = &state.nearOpen;
+        others = &state.nearClosed;
+    } else {
+        if (!s.allSplit) {
+            auto add = split(s.allOpen, s.allClosed);
+            for (int i = 0, n = static_cast<int>(s.entries.size()); i < n; ++i)
+                add(i);
+            s.allSplit = true;
+        }
+        letThrough = &s.allOpen;
+        others = &s.allClosed;
     }
-    first = list.data();
-    last = first + list.size();
 
     b2RayCastInput input;
     input.p1 = from;
@@ -446,9 +447,9 @@ bool RaycastBatch2D::FirstPasses(Vector2 origin, Vector2 direction, float distan
     // general way (the oldest of those it starts inside is met).
     bool open = false;
     float nearestOpen = 0.0f;
-    for (const int* i = first; i != first + passing; ++i) {
-        const Entry& e = entries[*i];
-        if (!Overlaps(e.box, segment)) continue;
+    for (const Near& n : *letThrough) {
+        if (!Overlaps(n.box, segment)) continue;
+        const Entry& e = entries[n.index];
         if (Overlaps(e.box, at) && e.fixture->TestPoint(from)) return general();
         if (!Crosses(e.box, from, d, reach)) continue;
         b2RayCastOutput output;
@@ -461,9 +462,9 @@ bool RaycastBatch2D::FirstPasses(Vector2 origin, Vector2 direction, float distan
     }
     // Any other met clearly before it answers at once; one about as near leaves the choice to Box2D.
     bool closed = false; // met about as near as the nearest it lets through
-    for (const int* i = first + passing; i != last; ++i) {
-        const Entry& e = entries[*i];
-        if (!Overlaps(e.box, segment)) continue;
+    for (const Near& n : *others) {
+        if (!Overlaps(n.box, segment)) continue;
+        const Entry& e = entries[n.index];
         if (Overlaps(e.box, at) && e.fixture->TestPoint(from)) {
             if (open) return general();
             ++state.answered;
@@ -514,9 +515,16 @@ bool RaycastBatch2D::Cast(Vector2 origin, Vector2 direction, float distance,
     Snapshot& s = Current(_mask);
     const Entry* entries = s.entries.data();
     // The colliders in the box serve a cast within it while they are the newest batch's.
-    const bool local = _batch == state.batches && state.localVersion == s.version &&
-                       Inside(from, _min, _max) && Inside(to, _min, _max);
+    const bool local = _batch == state.batches && Inside(from, _min, _max) && Inside(to, _min, _max);
     const bool grid = !local && s.nx > 0;
+    if (local && state.localVersion != s.version) {
+        b2AABB box;
+        box.lowerBound.Set(_min.x, _min.y);
+        box.upperBound.Set(_max.x, _max.y);
+        state.local.clear();
+        EachInBox(s, box, [&](int i) { state.local.push_back(NearOf(s, i)); });
+        state.localVersion = s.version;
+    }
 
     b2RayCastInput input;
     input.p1 = from;
@@ -562,8 +570,8 @@ bool RaycastBatch2D::Cast(Vector2 origin, Vector2 direction, float distance,
         }
     };
     if (local) {
-        for (int i : state.local)
-            if (Overlaps(entries[i].box, segment)) look(entries[i]);
+        for (const Near& n : state.local)
+            if (Overlaps(n.box, segment)) look(entries[n.index]);
     } else if (grid) {
         ListNear(s, from, to);
         for (int i : s.near)
@@ -599,8 +607,8 @@ bool RaycastBatch2D::Cast(Vector2 origin, Vector2 direction, float distance,
                 alike = accept(hitOf(e, output.fraction, output.normal)) == verdict;
         };
         if (local) {
-            for (int i : state.local)
-                same(entries[i]);
+            for (const Near& n : state.local)
+                same(entries[n.index]);
         } else if (grid) {
             for (int i : s.near)
                 same(entries[i]);
