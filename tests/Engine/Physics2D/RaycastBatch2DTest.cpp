@@ -184,3 +184,37 @@ TEST_F(RaycastBatch2DTest, FirstPassesAnswersWhatTheNearestWorldHitSays) {
     EXPECT_GT(open, casts / 5);
     EXPECT_LT(open, casts * 4 / 5);
 }
+
+TEST_F(RaycastBatch2DTest, ACrowdedWorldAnswersAlikeThroughItsGrid) {
+    // A long drawn line's worth of small pieces, and a floor wider than any cell.
+    for (int i = 0; i < 300; ++i) {
+        const float t = static_cast<float>(i) / 300.0f;
+        auto* piece = MakeStaticBox("Piece" + std::to_string(i),
+                                    {-6.0f + 12.0f * t, 4.0f + 2.0f * std::sin(11.0f * t)}, {0.08f, 0.05f});
+        piece->GetTransform()->SetRotation(Quaternion::Euler(0, 0, 70.0f * std::cos(7.0f * t)));
+    }
+    MakeStaticBox("Floor", {0.0f, -6.0f}, {30.0f, 0.4f});
+    Physics2D::Simulate(0.02f);
+    int hits = 0, casts = 0;
+    for (Vector2 from :
+         {Vector2(-4.0f, 4.2f), Vector2(0.0f, 3.0f), Vector2(3.3f, 5.1f), Vector2(0.0f, -5.0f)}) {
+        RaycastBatch2D batch(from - Vector2(1.8f, 1.8f), from + Vector2(1.8f, 1.8f), kNotLayer2);
+        for (int step = 0; step < 48; ++step) {
+            const float a = step * 7.5f * 0.017453292f;
+            const Vector2 dir(std::cos(a), std::sin(a));
+            for (float length : {1.6f, 12.0f}) {
+                const RaycastHit2D want = Physics2D::Raycast(from, dir, length, kNotLayer2);
+                const std::string what = "from " + std::to_string(from.x) + "," + std::to_string(from.y) +
+                                         " at " + std::to_string(step * 7.5f) + " deg, " +
+                                         std::to_string(length);
+                ExpectSame(batch.Raycast(from, dir, length), want, what);
+                EXPECT_EQ(batch.FirstPasses(from, dir, length, LetsThrough),
+                          !want || LetsThrough(*want.collider))
+                    << what;
+                hits += want ? 1 : 0;
+                ++casts;
+            }
+        }
+    }
+    EXPECT_GT(hits, casts / 3) << "the casts meet things";
+}
