@@ -4,6 +4,7 @@
 #include "Engine/Core/Assert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Physics2D/Detail/PhysicsWorld2D.h"
+#include "Engine/Physics2D/Detail/ShapeRevision.h"
 #include "Engine/Physics2D/Detail/WorldEdit.h"
 #include "Engine/Physics2D/PhysicsLimits.h"
 #include "Engine/Physics2D/PhysicsMaterial2D.h"
@@ -148,6 +149,7 @@ const PhysicsMaterial2D* Collider2D::EffectiveMaterial() const {
 
 void Collider2D::Rebuild() {
     INKGUARD_REFUSE(!PhysicsWorld2D::IsStepping(), "colliders cannot be rebuilt while the world steps");
+    Detail::NoteShapesChanged();
     if (!_live || IsBeingDestroyed()) {
         DestroyShapes();
         return;
@@ -243,6 +245,7 @@ std::vector<std::pair<b2Fixture*, float>>& Scratch() {
 } // namespace
 
 void Collider2D::DestroyShapes() {
+    Detail::NoteShapesChanged();
     b2Body* body = _ownBody ? _ownBody : (_attached ? _attached->_body : nullptr);
     if (body && !_fixtures.empty()) {
         PhysicsWorld2D::WakeTouching(body);
@@ -279,6 +282,7 @@ void Collider2D::DestroyShapes() {
 }
 
 void Collider2D::DropShapes() {
+    Detail::NoteShapesChanged();
     _fixtures.clear();
     _attached = nullptr;
 }

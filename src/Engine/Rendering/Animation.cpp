@@ -16,6 +16,14 @@ void Animation::EnsureBound() {
     _bound = true;
 }
 
+float Animation::ClipLength() {
+    if (!_lengthKnown) {
+        _length = _clip.Length();
+        _lengthKnown = true;
+    }
+    return _length;
+}
+
 void Animation::Play() {
     if (_playing) return;
     _playing = true;
@@ -37,7 +45,7 @@ void Animation::Rewind() {
 
 void Animation::Sample() {
     EnsureBound();
-    _clip.Sample(_targets, _clip.SampleTime(_elapsed, _wrapMode));
+    _clip.Sample(_targets, _clip.SampleTime(_elapsed, _wrapMode, ClipLength()));
 }
 
 void Animation::SetTime(float seconds) {
@@ -55,9 +63,11 @@ void Animation::SetClip(AnimationClip clip) {
     _clip = std::move(clip);
     _clip.Prepare();
     _bound = false;
+    _lengthKnown = false;
 }
 
 void Animation::Fields(FieldVisitor& v) {
+    _lengthKnown = false;
     v.Field("clip", _clip);
     v.Field("wrapMode", _wrapMode);
     v.Field("playAutomatically", _playAutomatically);
@@ -66,6 +76,7 @@ void Animation::Fields(FieldVisitor& v) {
 
 void Animation::Awake() {
     _clip.Prepare();
+    _lengthKnown = false;
 }
 
 void Animation::OnEnable() {
@@ -76,7 +87,7 @@ void Animation::Update() {
     if (!_playing) return;
     float delta = Time::DeltaTime() * std::fabs(_speed);
     unsigned generation = _generation;
-    bool running = _clip.Advance(GetSceneObject(), _elapsed, delta, _wrapMode);
+    bool running = _clip.Advance(GetSceneObject(), _elapsed, delta, _wrapMode, ClipLength());
     // An event may have stopped, rewound or restarted the clip: that wins.
     if (generation != _generation || IsBeingDestroyed()) return;
     _elapsed += delta;

@@ -44,6 +44,8 @@ public:
 
 private:
     void EnsureBound();
+    // The clip's length, worked out once per clip.
+    float ClipLength();
 
     AnimationClip _clip;
     Engine::WrapMode _wrapMode = Engine::WrapMode::Once;
@@ -52,6 +54,8 @@ private:
     float _elapsed = 0.0f;
     bool _playing = false;
     bool _bound = false;
+    bool _lengthKnown = false;
+    float _length = 0.0f;
     unsigned _generation = 0; // bumped by every call that moves the playhead
     std::vector<Ref<SceneObject>> _targets;
 };

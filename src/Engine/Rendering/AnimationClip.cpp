@@ -11,7 +11,9 @@
 #include "Engine/UI/Graphic.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace Engine {
 
@@ -19,18 +21,30 @@ namespace {
 // Runaway deltas (a long stall) fire each event at most this many times.
 constexpr int kMaxCycles = 64;
 
+// Bit for bit (Vector3's == allows a little).
+bool Same(Vector3 a, Vector3 b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
 void Write(SceneObject* target, const AnimationTrack& track, const Keyframe& a, const Keyframe& b, float t) {
     Transform* tr = target->GetTransform();
     switch (track.property) {
-    case AnimationProperty::Position:
-        tr->SetLocalPosition(Vector3::LerpUnclamped(a.value, b.value, t));
+    case AnimationProperty::Position: {
+        // An unchanged pose is not written: it would mark the object and its children moved.
+        const Vector3 v = Vector3::LerpUnclamped(a.value, b.value, t);
+        if (!Same(v, tr->LocalPosition())) tr->SetLocalPosition(v);
         break;
+    }
     case AnimationProperty::Rotation:
         tr->SetLocalEulerAngles(Vector3::LerpUnclamped(a.value, b.value, t));
         break;
-    case AnimationProperty::Scale:
-        tr->SetLocalScale(Vector3::LerpUnclamped(a.value, b.value, t));
+    case AnimationProperty::Scale: {
+        const Vector3 v = Vector3::LerpUnclamped(a.value, b.value, t);
+        if (!Same(v, tr->LocalScale())) tr->SetLocalScale(v);
         break;
+    }
     case AnimationProperty::Active: {
         bool active = (t >= 1.0f ? b : a).value.x >= 0.5f;
         if (target->ActiveSelf() != active) target->SetActive(active);
@@ -150,8 +164,7 @@ void AnimationClip::FireEvents(SceneObject* root, float from, float to, bool inc
     }
 }
 
-float AnimationClip::SampleTime(float elapsed, WrapMode wrap) const {
-    float len = Length();
+float AnimationClip::SampleTime(float elapsed, WrapMode wrap, float len) const {
     if (len <= 0.0f) return 0.0f;
     switch (wrap) {
     case WrapMode::Loop:
@@ -163,9 +176,10 @@ float AnimationClip::SampleTime(float elapsed, WrapMode wrap) const {
     }
 }
 
-bool AnimationClip::Advance(SceneObject* root, float elapsed, float delta, WrapMode wrap) const {
-    float len = Length();
+bool AnimationClip::Advance(SceneObject* root, float elapsed, float delta, WrapMode wrap, float len) const {
     float end = elapsed + std::max(delta, 0.0f);
+    // Nothing to fire: only whether a Once clip ran out (a repeating one never does).
+    if (events.empty()) return wrap != WrapMode::Once || end < len;
     bool repeats = (wrap == WrapMode::Loop || wrap == WrapMode::PingPong) && len > 0.0f;
     if (!repeats) {
         // Events at the very end fire once, on the step that reaches it.

@@ -88,10 +88,15 @@ struct AnimationClip {
     void FireEvents(SceneObject* root, float from, float to, bool includeEnd = false) const;
 
     // Where a playhead that has run `elapsed` seconds stands in the clip.
-    float SampleTime(float elapsed, WrapMode wrap) const;
+    float SampleTime(float elapsed, WrapMode wrap) const { return SampleTime(elapsed, wrap, Length()); }
+    // The same for a caller that keeps the clip's Length().
+    float SampleTime(float elapsed, WrapMode wrap, float length) const;
     // Moves a playhead from `elapsed` to `elapsed + delta` (delta >= 0), firing the events passed
     // over on `root`. False when a Once clip has reached its end.
-    bool Advance(SceneObject* root, float elapsed, float delta, WrapMode wrap) const;
+    bool Advance(SceneObject* root, float elapsed, float delta, WrapMode wrap) const {
+        return Advance(root, elapsed, delta, wrap, Length());
+    }
+    bool Advance(SceneObject* root, float elapsed, float delta, WrapMode wrap, float length) const;
 };
 
 } // namespace Engine

@@ -85,7 +85,6 @@ TEST_F(RaycastBatch2DTest, HandsOverWhatItCannotAnswerAlone) {
     MakeStaticBox("SeamLow", {0.0f, 3.0f}, {1.0f, 1.0f});
     MakeStaticBox("SeamHigh", {0.0f, 4.0f}, {1.0f, 1.0f});
     const Case cases[] = {
-        {"leaves the box", {0.0f, 0.0f}, {1.0f, 0.0f}, 10.0f},
         {"endless", {0.0f, 0.0f}, {0.0f, 1.0f}, std::numeric_limits<float>::infinity()},
         {"no direction", {0.0f, 0.0f}, {0.0f, 0.0f}, 1.0f},
         {"equally near", {-1.5f, 3.5f}, {1.0f, 0.0f}, 1.5f},
@@ -96,6 +95,17 @@ TEST_F(RaycastBatch2DTest, HandsOverWhatItCannotAnswerAlone) {
         ExpectSame(batch.Raycast(c.from, c.dir, c.length),
                    Physics2D::Raycast(c.from, c.dir, c.length, kNotLayer2), c.what);
         EXPECT_EQ(RaycastBatch2D::HandedOver(), handed + 1) << c.what;
+    }
+
+    // Beyond the box, or from an older batch, a cast still answers from the whole world.
+    RaycastBatch2D older({-3.0f, -3.0f}, {3.0f, 5.0f}, kNotLayer2);
+    RaycastBatch2D newer({-0.5f, -0.5f}, {0.5f, 0.5f}, kNotLayer2);
+    for (const RaycastBatch2D* b : {&older, &newer}) {
+        const std::uint64_t handed = RaycastBatch2D::HandedOver();
+        for (Vector2 dir : {Vector2(1.0f, 0.0f), Vector2(-0.6f, 0.8f), Vector2(0.0f, -1.0f)})
+            ExpectSame(b->Raycast({0.0f, 0.0f}, dir, 10.0f),
+                       Physics2D::Raycast({0.0f, 0.0f}, dir, 10.0f, kNotLayer2), "beyond the box");
+        EXPECT_EQ(RaycastBatch2D::HandedOver(), handed);
     }
 
     // The world moved after all, or a newer batch gathered: the casts still see the world as it is.
@@ -140,4 +150,71 @@ TEST_F(RaycastBatch2DTest, ATestAnswersEquallyNearCollidersThatAgreeWithoutHandi
             << c.what;
         EXPECT_EQ(RaycastBatch2D::HandedOver() - handed, c.handedOver ? 1u : 0u) << c.what;
     }
+}
+
+namespace {
+// The Boy and triggers let a look through, as for a bee.
+bool LetsThrough(Collider2D& collider) {
+    return collider.IsTrigger() || collider.GetSceneObject()->Name() == "Boy";
+}
+} // namespace
+
+TEST_F(RaycastBatch2DTest, FirstPassesAnswersWhatTheNearestWorldHitSays) {
+    // A trigger laid on a wall: equally near, the two disagree.
+    MakeStaticBox("Plate", {0.0f, -3.0f}, {1.0f, 1.0f});
+    MakeStaticBox("PlateSensor", {0.0f, -3.0f}, {1.0f, 1.0f})->GetComponent<Collider2D>()->SetIsTrigger(true);
+    int open = 0, casts = 0;
+    for (Vector2 from : {Vector2(0.0f, 0.0f), Vector2(0.2f, 0.55f), Vector2(-1.0f, 1.0f),
+                         Vector2(-1.6f, 0.2f), Vector2(0.9f, -0.6f), Vector2(-1.5f, -3.0f)}) {
+        RaycastBatch2D batch(from - Vector2(2.0f, 2.0f), from + Vector2(2.0f, 2.0f), kNotLayer2);
+        for (int step = 0; step < 36; ++step) {
+            const float a = step * 10.0f * 0.017453292f;
+            const Vector2 dir(std::cos(a), std::sin(a));
+            // Short casts stay in the box; long ones look at the whole world.
+            for (float length : {0.4f, 1.6f, 6.0f}) {
+                const RaycastHit2D want = Physics2D::Raycast(from, dir, length, kNotLayer2);
+                const bool expected = !want || LetsThrough(*want.collider);
+                EXPECT_EQ(batch.FirstPasses(from, dir, length, LetsThrough), expected)
+                    << "from " << from.x << "," << from.y << " at " << step * 10 << " deg, " << length;
+                open += expected ? 1 : 0;
+                ++casts;
+            }
+        }
+    }
+    EXPECT_GT(open, casts / 5);
+    EXPECT_LT(open, casts * 4 / 5);
+}
+
+TEST_F(RaycastBatch2DTest, ACrowdedWorldAnswersAlikeThroughItsGrid) {
+    // A long drawn line's worth of small pieces, and a floor wider than any cell.
+    for (int i = 0; i < 300; ++i) {
+        const float t = static_cast<float>(i) / 300.0f;
+        auto* piece = MakeStaticBox("Piece" + std::to_string(i),
+                                    {-6.0f + 12.0f * t, 4.0f + 2.0f * std::sin(11.0f * t)}, {0.08f, 0.05f});
+        piece->GetTransform()->SetRotation(Quaternion::Euler(0, 0, 70.0f * std::cos(7.0f * t)));
+    }
+    MakeStaticBox("Floor", {0.0f, -6.0f}, {30.0f, 0.4f});
+    Physics2D::Simulate(0.02f);
+    int hits = 0, casts = 0;
+    for (Vector2 from :
+         {Vector2(-4.0f, 4.2f), Vector2(0.0f, 3.0f), Vector2(3.3f, 5.1f), Vector2(0.0f, -5.0f)}) {
+        RaycastBatch2D batch(from - Vector2(1.8f, 1.8f), from + Vector2(1.8f, 1.8f), kNotLayer2);
+        for (int step = 0; step < 48; ++step) {
+            const float a = step * 7.5f * 0.017453292f;
+            const Vector2 dir(std::cos(a), std::sin(a));
+            for (float length : {1.6f, 12.0f}) {
+                const RaycastHit2D want = Physics2D::Raycast(from, dir, length, kNotLayer2);
+                const std::string what = "from " + std::to_string(from.x) + "," + std::to_string(from.y) +
+                                         " at " + std::to_string(step * 7.5f) + " deg, " +
+                                         std::to_string(length);
+                ExpectSame(batch.Raycast(from, dir, length), want, what);
+                EXPECT_EQ(batch.FirstPasses(from, dir, length, LetsThrough),
+                          !want || LetsThrough(*want.collider))
+                    << what;
+                hits += want ? 1 : 0;
+                ++casts;
+            }
+        }
+    }
+    EXPECT_GT(hits, casts / 3) << "the casts meet things";
 }

@@ -33,14 +33,15 @@ Vector2 Rotate(Vector2 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-bool IsBoy(const Engine::RaycastHit2D& hit) {
-    auto* object = hit.rigidbody ? hit.rigidbody->GetSceneObject() : hit.collider->GetSceneObject();
+bool IsBoy(Engine::Collider2D& collider) {
+    auto* body = collider.AttachedRigidbody();
+    auto* object = body ? body->GetSceneObject() : collider.GetSceneObject();
     return object && object->CompareTag(Const::InspectorData::Tag::Player);
 }
 
-// Nothing in the way, the Boy himself, or only a trigger.
-bool Open(const Engine::RaycastHit2D& hit) {
-    return !hit || IsBoy(hit) || hit.collider->IsTrigger();
+// What may stand in the way: the Boy himself, or only a trigger.
+bool LetsThrough(Engine::Collider2D& collider) {
+    return IsBoy(collider) || collider.IsTrigger();
 }
 } // namespace
 
@@ -71,7 +72,19 @@ void BeeView::Execute(Engine::Vector3) {
 bool BeeView::Clear(const Engine::RaycastBatch2D& batch, Vector2 from, Vector2 dir, float length) const {
     // Start outside the bee's own body: a ray from inside a collider hits it at once.
     Vector2 origin = from + dir * (_Radius + 0.02f);
-    return batch.Test(origin, dir, length, Open);
+    return batch.FirstPasses(origin, dir, length, LetsThrough);
+}
+
+void BeeView::Update() {
+    auto* art = _art.Get();
+    if (_facing == 0 || !art) return;
+    Engine::Vector3 scale = art->LocalScale();
+    const float x = _facing < 0 ? -std::fabs(scale.x) : std::fabs(scale.x);
+    // An unchanged scale is not set again: it would mark the pose moved.
+    if (x != scale.x) {
+        scale.x = x;
+        art->SetLocalScale(scale);
+    }
 }
 
 void BeeView::FixedUpdate() {
@@ -88,14 +101,10 @@ void BeeView::FixedUpdate() {
     if (distance < 1e-5f) return;
     Vector2 dir = to / distance;
     Vector2 heading = dir;
-    // The straight way and up to sixteen short probes round the bee: what they may meet is gathered
-    // once.
-    const float reach = _Radius + 0.02f + std::max(kProbe, distance) + 0.01f;
-    const Vector2 end = p + dir * reach;
+    // Up to sixteen short probes round the bee: what they may meet is picked out once. The straight
+    // way may reach further; it looks at the whole world.
     const float probe = _Radius + 0.02f + kProbe + 0.01f;
-    const Engine::RaycastBatch2D around({std::min(p.x - probe, end.x), std::min(p.y - probe, end.y)},
-                                        {std::max(p.x + probe, end.x), std::max(p.y + probe, end.y)},
-                                        kSightMask);
+    const Engine::RaycastBatch2D around({p.x - probe, p.y - probe}, {p.x + probe, p.y + probe}, kSightMask);
     if (!Clear(around, p, dir, distance)) {
         // Sweep outward from the straight way, own side first, for a way that is open for a while.
         heading = Rotate(dir, 180.0f);
@@ -112,16 +121,9 @@ void BeeView::FixedUpdate() {
         }
     }
     _heading = heading;
-    if (auto* art = _art.Get(); art && std::fabs(heading.x) > 0.2f) {
-        Engine::Vector3 scale = art->LocalScale();
-        const float x = heading.x < 0.0f ? -std::fabs(scale.x) : std::fabs(scale.x);
-        // Setting an unchanged scale still marks the pose moved, and the next bee's ray cast would
-        // sync the whole world for it.
-        if (x != scale.x) {
-            scale.x = x;
-            art->SetLocalScale(scale);
-        }
-    }
+    // Turned when the frame is drawn: a pose changed between bees would have the next one's rays
+    // gather the world again.
+    if (std::fabs(heading.x) > 0.2f) _facing = heading.x < 0.0f ? -1 : 1;
     body->AddForce((heading * _Speed - body->Velocity()) * (body->Mass() * _Gain));
 }
 

@@ -34,6 +34,7 @@ public:
     void Fields(Engine::FieldVisitor& visitor) override;
     void Awake() override;
     void FixedUpdate() override;
+    void Update() override;
 
 private:
     bool Clear(const Engine::RaycastBatch2D& batch, Engine::Vector2 from, Engine::Vector2 dir,
@@ -54,6 +55,8 @@ private:
     bool _released = false;
     float _sinceRelease = 0.0f;
     Engine::Vector2 _heading;
+    // Which way the art faces once the bee has flown clearly left (-1) or right (1).
+    int _facing = 0;
     Engine::Ref<Engine::Transform> _boy;
 };
 

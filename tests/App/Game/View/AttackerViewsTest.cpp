@@ -88,6 +88,8 @@ TEST_F(AttackerViewsTest, EveryAttackerIsALethalTrapOfItsKind) {
 TEST_F(AttackerViewsTest, BeesWaitForPlayThenGoRoundALineToTheBoy) {
     Boy({0, 0, 0});
     auto* bee = Place("Traps/Bee", {0, 4, 0})->GetComponent<App::Game::View::BeeView>();
+    // One more, off to the right, that flies left.
+    auto* other = Place("Traps/Bee", {4, -3, 0})->GetComponent<App::Game::View::BeeView>();
     // A line-like bar between the bee and the Boy.
     auto* bar = Engine::SceneObject::Create("Line", stage->GetTransform());
     bar->SetTag("Line");
@@ -96,9 +98,16 @@ TEST_F(AttackerViewsTest, BeesWaitForPlayThenGoRoundALineToTheBoy) {
     Engine::Runtime::RunSeconds(0.5f);
     EXPECT_EQ(bee->GetTransform()->Position(), Vector3(0, 4, 0)) << "stays in the hive before play";
     bee->PlayStart();
+    other->PlayStart();
     Engine::Runtime::RunFrames(2);
     Engine::Vector2 heading = bee->Heading();
     EXPECT_GT(std::abs(heading.x), 0.3f) << "the straight way is blocked: it turns aside";
+    for (auto* b : {bee, other}) {
+        auto* art = b->GetTransform()->Find("Art");
+        ASSERT_NE(art, nullptr);
+        EXPECT_EQ(art->LocalScale().x < 0.0f, b->Heading().x < 0.0f) << "drawn facing the way it flies";
+    }
+    EXPECT_LT(other->Heading().x, 0.0f);
     Engine::Runtime::RunSeconds(3.0f);
     EXPECT_LT(bee->GetTransform()->Position().y, 1.5f) << "past the bar";
 }
