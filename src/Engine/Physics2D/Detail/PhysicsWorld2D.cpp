@@ -432,7 +432,7 @@ std::vector<Ref<Behaviour>> ReceiversOf(Collider2D* collider) {
     std::vector<Ref<Behaviour>> out;
     auto collect = [&out](SceneObject* object) {
         for (auto& c : object->Components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+            if (auto* b = Detail::ComponentCast<Behaviour>(c.get())) out.emplace_back(b);
     };
     SceneObject* own = collider->GetSceneObject();
     collect(own);
