@@ -1,5 +1,7 @@
 // The world a game run recorded (INKGUARD_RECORD_PHYSICS=FILE), built and stepped again in bare
-// Box2D: the floor under what the whole program may cost for the same physics.
+// Box2D: the floor under what the whole program may cost for the same physics. Every change the
+// game made to the world is made again in the same order, so the bodies should stand where the
+// game's stood before every step, bit for bit.
 //
 //   inkguard_box2d_replay FILE [REPEATS]
 //
@@ -18,15 +20,43 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-struct State {
-    int type = 0;
-    float x = 0, y = 0, angle = 0, vx = 0, vy = 0, av = 0, linearDamping = 0, angularDamping = 0,
-          gravityScale = 1;
-    bool fixedRotation = false, bullet = false, awake = true, enabled = true, sleepingAllowed = true;
+enum class Kind {
+    World,
+    Body,
+    Gone,
+    Fixture,
+    Unfix,
+    Pose,
+    Velocity,
+    Spin,
+    Awake,
+    Type,
+    Enabled,
+    FixedRotation,
+    Bullet,
+    LinearDamping,
+    AngularDamping,
+    GravityScale,
+    Mass,
+    ResetMass,
+    Force,
+    CenterForce,
+    Impulse,
+    CenterImpulse,
+    Torque,
+    AngularImpulse,
+    Density,
+    Friction,
+    Restitution,
+    ResetFriction,
+    ResetRestitution,
+    Gravity,
+    Step
 };
 
 struct Fixture {
@@ -35,16 +65,13 @@ struct Fixture {
 };
 
 struct Op {
-    char kind = 0;
-    int id = 0, fixture = 0;
-    State state;
-    b2MassData mass{};
-    float dt = 0;
-    double sum = 0; // the game's, before the step
+    Kind kind = Kind::Step;
+    int id = 0, other = 0; // a body or fixture, and a second one where the change names two
+    bool wake = true;
+    float v[16] = {};
     int velocityIterations = 8, positionIterations = 3;
-    b2Vec2 gravity{0, 0};
-    bool flags[4] = {true, true, true, false};
-    std::shared_ptr<Fixture> def;
+    double sum = 0; // the game's, before the step
+    std::shared_ptr<Fixture> fixture;
 };
 
 struct Result {
@@ -62,16 +89,6 @@ template <class T> T I(std::istringstream& in) {
     long long v = 0;
     in >> v;
     return static_cast<T>(v);
-}
-
-State ReadState(std::istringstream& in) {
-    State s;
-    s.type = I<int>(in);
-    s.x = F(in), s.y = F(in), s.angle = F(in), s.vx = F(in), s.vy = F(in), s.av = F(in);
-    s.linearDamping = F(in), s.angularDamping = F(in), s.gravityScale = F(in);
-    s.fixedRotation = I<int>(in), s.bullet = I<int>(in), s.awake = I<int>(in), s.enabled = I<int>(in),
-    s.sleepingAllowed = I<int>(in);
-    return s;
 }
 
 std::shared_ptr<Fixture> ReadFixture(std::istringstream& in) {
@@ -126,50 +143,90 @@ std::shared_ptr<Fixture> ReadFixture(std::istringstream& in) {
     return f;
 }
 
+// A change to one body or fixture: its name in the file, what it is, how many values follow.
+struct Setter {
+    Kind kind;
+    int values;
+    bool wake = true;
+};
+
+const std::unordered_map<std::string, Setter>& Setters() {
+    static const std::unordered_map<std::string, Setter> setters = {
+        {"pose", {Kind::Pose, 3}},
+        {"velocity", {Kind::Velocity, 2}},
+        {"spin", {Kind::Spin, 1}},
+        {"awake", {Kind::Awake, 1}},
+        {"type", {Kind::Type, 1}},
+        {"enabled", {Kind::Enabled, 1}},
+        {"fixedRotation", {Kind::FixedRotation, 1}},
+        {"bullet", {Kind::Bullet, 1}},
+        {"linearDamping", {Kind::LinearDamping, 1}},
+        {"angularDamping", {Kind::AngularDamping, 1}},
+        {"gravityScale", {Kind::GravityScale, 1}},
+        {"mass", {Kind::Mass, 4}},
+        {"resetMass", {Kind::ResetMass, 0}},
+        {"force", {Kind::Force, 4}},
+        {"forceAsleep", {Kind::Force, 4, false}},
+        {"centerForce", {Kind::CenterForce, 2}},
+        {"centerForceAsleep", {Kind::CenterForce, 2, false}},
+        {"impulse", {Kind::Impulse, 4}},
+        {"impulseAsleep", {Kind::Impulse, 4, false}},
+        {"centerImpulse", {Kind::CenterImpulse, 2}},
+        {"centerImpulseAsleep", {Kind::CenterImpulse, 2, false}},
+        {"torque", {Kind::Torque, 1}},
+        {"torqueAsleep", {Kind::Torque, 1, false}},
+        {"angularImpulse", {Kind::AngularImpulse, 1}},
+        {"angularImpulseAsleep", {Kind::AngularImpulse, 1, false}},
+        {"density", {Kind::Density, 1}},
+        {"friction", {Kind::Friction, 1}},
+        {"restitution", {Kind::Restitution, 1}},
+    };
+    return setters;
+}
+
 bool Load(const char* path, std::vector<Op>& ops) {
     std::ifstream file(path);
     if (!file) return false;
-    std::string line;
+    std::string line, name;
     while (std::getline(file, line)) {
         std::istringstream in(line);
         Op op;
-        in >> op.kind;
-        switch (op.kind) {
-        case 'W':
-            op.gravity.x = F(in), op.gravity.y = F(in);
-            for (bool& flag : op.flags)
-                flag = I<int>(in);
-            break;
-        case 'B':
-        case 'S':
+        in >> name;
+        if (name == "world" || name == "gravity") {
+            op.kind = name == "world" ? Kind::World : Kind::Gravity;
+            op.v[0] = F(in), op.v[1] = F(in);
+        } else if (name == "body") {
+            op.kind = Kind::Body;
             op.id = I<int>(in);
-            op.state = ReadState(in);
-            break;
-        case 'D':
+            for (int i = 0; i < 15; ++i)
+                op.v[i] = F(in);
+        } else if (name == "gone") {
+            op.kind = Kind::Gone;
             op.id = I<int>(in);
-            break;
-        case 'F':
-            op.id = I<int>(in), op.fixture = I<int>(in);
-            op.def = ReadFixture(in);
-            if (!op.def) continue;
-            break;
-        case 'X':
-            op.id = I<int>(in), op.fixture = I<int>(in);
-            break;
-        case 'M':
-            op.id = I<int>(in);
-            op.mass.mass = F(in), op.mass.center.x = F(in), op.mass.center.y = F(in), op.mass.I = F(in);
-            break;
-        case 'T':
-            op.dt = F(in);
+        } else if (name == "fixture") {
+            op.kind = Kind::Fixture;
+            op.id = I<int>(in), op.other = I<int>(in);
+            op.fixture = ReadFixture(in);
+            if (!op.fixture) continue;
+        } else if (name == "unfix" || name == "resetFriction" || name == "resetRestitution") {
+            op.kind = name == "unfix"           ? Kind::Unfix
+                      : name == "resetFriction" ? Kind::ResetFriction
+                                                : Kind::ResetRestitution;
+            op.id = I<int>(in), op.other = I<int>(in);
+        } else if (name == "step") {
+            op.kind = Kind::Step;
+            op.v[0] = F(in);
             op.velocityIterations = I<int>(in), op.positionIterations = I<int>(in);
-            {
-                std::string t;
-                in >> t;
-                op.sum = std::strtod(t.c_str(), nullptr);
-            }
-            break;
-        default:
+            std::string t;
+            in >> t;
+            op.sum = std::strtod(t.c_str(), nullptr);
+        } else if (auto it = Setters().find(name); it != Setters().end()) {
+            op.kind = it->second.kind;
+            op.wake = it->second.wake;
+            op.id = I<int>(in);
+            for (int i = 0; i < it->second.values; ++i)
+                op.v[i] = F(in);
+        } else {
             continue;
         }
         ops.push_back(std::move(op));
@@ -177,24 +234,20 @@ bool Load(const char* path, std::vector<Op>& ops) {
     return true;
 }
 
-void Apply(b2Body* b, const State& s) {
-    if (b->GetType() != static_cast<b2BodyType>(s.type)) b->SetType(static_cast<b2BodyType>(s.type));
-    if (b->IsEnabled() != s.enabled) b->SetEnabled(s.enabled);
-    b->SetTransform({s.x, s.y}, s.angle);
-    if (b->IsFixedRotation() != s.fixedRotation) b->SetFixedRotation(s.fixedRotation);
-    b->SetBullet(s.bullet);
-    b->SetSleepingAllowed(s.sleepingAllowed);
-    b->SetAwake(s.awake);
-    b->SetLinearVelocity({s.vx, s.vy});
-    b->SetAngularVelocity(s.av);
-    b->SetLinearDamping(s.linearDamping);
-    b->SetAngularDamping(s.angularDamping);
-    b->SetGravityScale(s.gravityScale);
-}
-
 template <class T> T*& Slot(std::vector<T*>& v, int id) {
     if (id >= static_cast<int>(v.size())) v.resize(static_cast<size_t>(id) + 1, nullptr);
     return v[static_cast<size_t>(id)];
+}
+
+b2Contact* ContactOf(b2Fixture* a, b2Fixture* b) {
+    if (!a || !b) return nullptr;
+    for (b2ContactEdge* edge = a->GetBody()->GetContactList(); edge; edge = edge->next)
+        if (edge->contact->GetFixtureA() == a && edge->contact->GetFixtureB() == b) return edge->contact;
+    return nullptr;
+}
+
+b2Vec2 V(const Op& op, int i) {
+    return {op.v[i], op.v[i + 1]};
 }
 
 } // namespace
@@ -209,80 +262,164 @@ extern "C" __attribute__((noinline)) void InkguardReplayRun(const std::vector<Op
     std::vector<b2Fixture*> fixtures;
     Result r;
     for (const Op& op : ops) {
-        if (op.kind != 'W' && !world) continue;
+        if (op.kind != Kind::World && !world) continue;
+        b2Body* body = nullptr;
+        b2Fixture* fixture = nullptr;
         switch (op.kind) {
-        case 'W':
-            world = std::make_unique<b2World>(op.gravity);
-            world->SetAllowSleeping(op.flags[0]);
-            world->SetWarmStarting(op.flags[1]);
-            world->SetContinuousPhysics(op.flags[2]);
-            world->SetSubStepping(op.flags[3]);
+        case Kind::World:
+        case Kind::Body:
+        case Kind::Fixture:
+        case Kind::Step:
+        case Kind::Gravity:
+            break;
+        case Kind::Density:
+        case Kind::Friction:
+        case Kind::Restitution:
+            if (!(fixture = Slot(fixtures, op.id))) continue;
+            break;
+        case Kind::Unfix:
+        case Kind::ResetFriction:
+        case Kind::ResetRestitution:
+            break;
+        default:
+            if (!(body = Slot(bodies, op.id))) continue;
+        }
+        switch (op.kind) {
+        case Kind::World:
+            world = std::make_unique<b2World>(V(op, 0));
             bodies.clear();
             fixtures.clear();
             break;
-        case 'B': {
+        case Kind::Gravity:
+            world->SetGravity(V(op, 0));
+            break;
+        case Kind::Body: {
             b2BodyDef def;
-            def.type = static_cast<b2BodyType>(op.state.type);
-            def.position = {op.state.x, op.state.y};
-            def.angle = op.state.angle;
-            def.linearVelocity = {op.state.vx, op.state.vy};
-            def.angularVelocity = op.state.av;
-            def.linearDamping = op.state.linearDamping;
-            def.angularDamping = op.state.angularDamping;
-            def.gravityScale = op.state.gravityScale;
-            def.fixedRotation = op.state.fixedRotation;
-            def.bullet = op.state.bullet;
-            def.awake = op.state.awake;
-            def.enabled = op.state.enabled;
-            def.allowSleep = op.state.sleepingAllowed;
+            def.type = static_cast<b2BodyType>(static_cast<int>(op.v[0]));
+            def.position = V(op, 1);
+            def.angle = op.v[3];
+            def.linearVelocity = V(op, 4);
+            def.angularVelocity = op.v[6];
+            def.linearDamping = op.v[7];
+            def.angularDamping = op.v[8];
+            def.gravityScale = op.v[9];
+            def.fixedRotation = op.v[10] != 0;
+            def.bullet = op.v[11] != 0;
+            def.awake = op.v[12] != 0;
+            def.enabled = op.v[13] != 0;
+            def.allowSleep = op.v[14] != 0;
             Slot(bodies, op.id) = world->CreateBody(&def);
             ++r.bodies;
             break;
         }
-        case 'S':
-            if (b2Body* b = Slot(bodies, op.id)) Apply(b, op.state);
+        case Kind::Gone:
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+                Slot(fixtures, static_cast<int>(f->GetUserData().pointer)) = nullptr;
+            world->DestroyBody(body);
+            Slot(bodies, op.id) = nullptr;
             break;
-        case 'D':
-            if (b2Body*& b = Slot(bodies, op.id)) {
-                for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-                    for (auto& slot : fixtures)
-                        if (slot == f) slot = nullptr;
-                world->DestroyBody(b);
-                b = nullptr;
-            }
-            break;
-        case 'F':
+        case Kind::Fixture:
             if (b2Body* b = Slot(bodies, op.id)) {
-                // Density after the fixture, as the game does: Box2D would reweigh the body at once.
-                b2FixtureDef def = op.def->def;
-                def.density = 0.0f;
-                b2Fixture* f = b->CreateFixture(&def);
-                f->SetDensity(op.def->def.density);
-                Slot(fixtures, op.fixture) = f;
+                b2FixtureDef def = op.fixture->def;
+                def.userData.pointer = static_cast<uintptr_t>(op.other);
+                Slot(fixtures, op.other) = b->CreateFixture(&def);
                 ++r.fixtures;
             }
             break;
-        case 'X': {
+        case Kind::Unfix: {
             b2Body* b = Slot(bodies, op.id);
-            b2Fixture*& f = Slot(fixtures, op.fixture);
+            b2Fixture*& f = Slot(fixtures, op.other);
             if (b && f) b->DestroyFixture(f);
             f = nullptr;
             break;
         }
-        case 'M':
-            if (b2Body* b = Slot(bodies, op.id)) b->SetMassData(&op.mass);
+        case Kind::Pose:
+            body->SetTransform(V(op, 0), op.v[2]);
             break;
-        case 'T':
+        case Kind::Velocity:
+            body->SetLinearVelocity(V(op, 0));
+            break;
+        case Kind::Spin:
+            body->SetAngularVelocity(op.v[0]);
+            break;
+        case Kind::Awake:
+            body->SetAwake(op.v[0] != 0);
+            break;
+        case Kind::Type:
+            body->SetType(static_cast<b2BodyType>(static_cast<int>(op.v[0])));
+            break;
+        case Kind::Enabled:
+            body->SetEnabled(op.v[0] != 0);
+            break;
+        case Kind::FixedRotation:
+            body->SetFixedRotation(op.v[0] != 0);
+            break;
+        case Kind::Bullet:
+            body->SetBullet(op.v[0] != 0);
+            break;
+        case Kind::LinearDamping:
+            body->SetLinearDamping(op.v[0]);
+            break;
+        case Kind::AngularDamping:
+            body->SetAngularDamping(op.v[0]);
+            break;
+        case Kind::GravityScale:
+            body->SetGravityScale(op.v[0]);
+            break;
+        case Kind::Mass: {
+            b2MassData m;
+            m.mass = op.v[0];
+            m.center = V(op, 1);
+            m.I = op.v[3];
+            body->SetMassData(&m);
+            break;
+        }
+        case Kind::ResetMass:
+            body->ResetMassData();
+            break;
+        case Kind::Force:
+            body->ApplyForce(V(op, 0), V(op, 2), op.wake);
+            break;
+        case Kind::CenterForce:
+            body->ApplyForceToCenter(V(op, 0), op.wake);
+            break;
+        case Kind::Impulse:
+            body->ApplyLinearImpulse(V(op, 0), V(op, 2), op.wake);
+            break;
+        case Kind::CenterImpulse:
+            body->ApplyLinearImpulseToCenter(V(op, 0), op.wake);
+            break;
+        case Kind::Torque:
+            body->ApplyTorque(op.v[0], op.wake);
+            break;
+        case Kind::AngularImpulse:
+            body->ApplyAngularImpulse(op.v[0], op.wake);
+            break;
+        case Kind::Density:
+            fixture->SetDensity(op.v[0]);
+            break;
+        case Kind::Friction:
+            fixture->SetFriction(op.v[0]);
+            break;
+        case Kind::Restitution:
+            fixture->SetRestitution(op.v[0]);
+            break;
+        case Kind::ResetFriction:
+        case Kind::ResetRestitution:
+            if (b2Contact* c = ContactOf(Slot(fixtures, op.id), Slot(fixtures, op.other)))
+                op.kind == Kind::ResetFriction ? c->ResetFriction() : c->ResetRestitution();
+            break;
+        case Kind::Step:
             if (!r.firstApart) {
+                // Summed as the recorder sums it: equal bits when the replay is faithful.
                 double sum = 0.0;
                 for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
-                    sum += static_cast<double>(b->GetPosition().x) + static_cast<double>(b->GetPosition().y);
-                if (std::abs(sum - op.sum) > 1e-4 * (1.0 + std::abs(op.sum))) r.firstApart = r.steps + 1;
+                    sum += static_cast<double>(b->GetPosition().x) + static_cast<double>(b->GetPosition().y) +
+                           static_cast<double>(b->GetAngle());
+                if (sum != op.sum) r.firstApart = r.steps + 1;
             }
-            world->Step(op.dt, op.velocityIterations, op.positionIterations);
+            world->Step(op.v[0], op.velocityIterations, op.positionIterations);
             ++r.steps;
-            break;
-        default:
             break;
         }
     }

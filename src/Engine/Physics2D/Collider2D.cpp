@@ -4,6 +4,7 @@
 #include "Engine/Core/Assert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Physics2D/Detail/PhysicsWorld2D.h"
+#include "Engine/Physics2D/Detail/WorldEdit.h"
 #include "Engine/Physics2D/PhysicsLimits.h"
 #include "Engine/Physics2D/PhysicsMaterial2D.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
@@ -197,8 +198,8 @@ void Collider2D::Rebuild() {
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     auto add = [&](const b2Shape& shape) {
         def.shape = &shape;
-        b2Fixture* fixture = target->CreateFixture(&def);
-        fixture->SetDensity(_density);
+        b2Fixture* fixture = WorldEdit::CreateFixture(target, def);
+        WorldEdit::SetDensity(fixture, _density);
         _fixtures.push_back(fixture);
     };
     if (target) {
@@ -246,7 +247,7 @@ void Collider2D::DestroyShapes() {
     if (body && !_fixtures.empty()) {
         PhysicsWorld2D::WakeTouching(body);
         if (body == _ownBody) {
-            PhysicsWorld2D::World().DestroyBody(body); // takes the fixtures with it
+            WorldEdit::DestroyBody(body); // takes the fixtures with it
         } else {
             // Box2D reweighs the body after each removal, over all its fixtures: with every fixture
             // weightless meanwhile that costs a walk of the list, not a mass computation per shape
@@ -257,16 +258,16 @@ void Collider2D::DestroyShapes() {
             for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
                 if (f->GetDensity() != 0.0f && f->GetUserData().pointer != reinterpret_cast<uintptr_t>(this))
                     kept.emplace_back(f, f->GetDensity());
-                f->SetDensity(0.0f);
+                WorldEdit::SetDensity(f, 0.0f);
             }
             // Newest first: Box2D keeps fixtures newest first, so each is found at the head.
             for (auto f = _fixtures.rbegin(); f != _fixtures.rend(); ++f)
-                body->DestroyFixture(*f);
+                WorldEdit::DestroyFixture(body, *f);
             for (auto [f, density] : kept)
-                f->SetDensity(density);
+                WorldEdit::SetDensity(f, density);
         }
     } else if (_ownBody) {
-        PhysicsWorld2D::World().DestroyBody(_ownBody);
+        WorldEdit::DestroyBody(_ownBody);
     }
     _ownBody = nullptr;
     _fixtures.clear();
@@ -290,16 +291,16 @@ void Collider2D::ApplyMaterial() {
     float friction = material ? material->Friction() : kDefaultFriction;
     float restitution = material ? material->Bounciness() : 0.0f;
     for (b2Fixture* f : _fixtures) {
-        f->SetFriction(friction);
-        f->SetRestitution(restitution);
+        WorldEdit::SetFriction(f, friction);
+        WorldEdit::SetRestitution(f, restitution);
     }
     // Existing contacts mixed the old values when they began.
     for (b2ContactEdge* edge = _fixtures.front()->GetBody()->GetContactList(); edge; edge = edge->next) {
         auto* a = reinterpret_cast<Collider2D*>(edge->contact->GetFixtureA()->GetUserData().pointer);
         auto* b = reinterpret_cast<Collider2D*>(edge->contact->GetFixtureB()->GetUserData().pointer);
         if (a == this || b == this) {
-            edge->contact->ResetFriction();
-            edge->contact->ResetRestitution();
+            WorldEdit::ResetFriction(edge->contact);
+            WorldEdit::ResetRestitution(edge->contact);
         }
     }
 }
@@ -320,7 +321,7 @@ void Collider2D::SyncTransform() {
         PoseOf(GetTransform(), p, angle);
         if ((p != _ownBody->GetPosition() || angle != _ownBody->GetAngle()) && UsablePose(*this, p, angle)) {
             PhysicsWorld2D::WakeTouching(_ownBody);
-            _ownBody->SetTransform(p, angle);
+            WorldEdit::SetTransform(_ownBody, p, angle);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "Engine/Physics2D/Collider2D.h"
 #include "Engine/Physics2D/Detail/PhysicsWorld2D.h"
 #include "Engine/Physics2D/Detail/QueryHit2D.h"
+#include "Engine/Physics2D/Detail/WorldEdit.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
 
@@ -79,9 +80,9 @@ Vector2 Physics2D::Gravity() {
 void Physics2D::SetGravity(Vector2 gravity) {
     if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y)) return;
     b2World& world = PhysicsWorld2D::World();
-    world.SetGravity(b2Vec2(gravity.x, gravity.y));
+    WorldEdit::SetGravity(world, b2Vec2(gravity.x, gravity.y));
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+        if (b->GetType() == b2_dynamicBody) WorldEdit::SetAwake(b, true);
 }
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, std::uint32_t layerMask) {

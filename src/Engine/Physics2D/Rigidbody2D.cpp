@@ -7,6 +7,7 @@
 #include "Engine/Math/Mathf.h"
 #include "Engine/Physics2D/Collider2D.h"
 #include "Engine/Physics2D/Detail/PhysicsWorld2D.h"
+#include "Engine/Physics2D/Detail/WorldEdit.h"
 #include "Engine/Physics2D/PhysicsLimits.h"
 #include "Engine/Physics2D/PhysicsMaterial2D.h"
 #include "Engine/Scene/SceneObject.h"
@@ -108,7 +109,7 @@ void Rigidbody2D::ApplyRotationFreedom() {
                               ": its colliders lie too far from the body to rotate; rotation is fixed");
         _warnedInertia = true;
     }
-    if (_body->IsFixedRotation() != fixed) _body->SetFixedRotation(fixed);
+    if (_body->IsFixedRotation() != fixed) WorldEdit::SetFixedRotation(_body, fixed);
 }
 
 Rigidbody2D::~Rigidbody2D() {
@@ -170,7 +171,7 @@ void Rigidbody2D::DestroyBody() {
         c->DropShapes();
     _colliders.clear();
     PhysicsWorld2D::WakeTouching(_body);
-    PhysicsWorld2D::World().DestroyBody(_body);
+    WorldEdit::DestroyBody(_body);
     _body = nullptr;
     _movePosition.reset();
     _moveRotation.reset();
@@ -195,7 +196,7 @@ void Rigidbody2D::ApplyMass() {
     _massDirty = false;
     if (!_body) return;
     ApplyRotationFreedom();
-    _body->ResetMassData();
+    WorldEdit::ResetMassData(_body);
     if (_bodyType != RigidbodyType2D::Dynamic) return;
     ShapeMass shape = ShapeMassOf(_body);
     if (_useAutoMass && shape.mass <= 0.0f && !_customCenter) return; // nothing to weigh: Box2D's unit mass
@@ -212,7 +213,7 @@ void Rigidbody2D::ApplyMass() {
     data.I = inertia + mass * b2Dot(center, center);
     // Box2D asserts on an inertia that rounds to nothing after it moves it back to the centre.
     if (!(data.I - mass * b2Dot(center, center) > 0.0f)) data.I = 0.0f;
-    _body->SetMassData(&data);
+    WorldEdit::SetMassData(_body, data);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
@@ -221,10 +222,10 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (!_body) return;
     // SetType reweighs the body at once; fix its rotation first when that would fail.
     if (type == RigidbodyType2D::Dynamic && !_body->IsFixedRotation() && !InertiaSurvivesMassReset(_body))
-        _body->SetFixedRotation(true);
-    _body->SetType(ToBox2D(type));
+        WorldEdit::SetFixedRotation(_body, true);
+    WorldEdit::SetType(_body, ToBox2D(type));
     MarkMassDirty();
-    _body->SetAwake(type != RigidbodyType2D::Static);
+    WorldEdit::SetAwake(_body, type != RigidbodyType2D::Static);
 }
 
 void Rigidbody2D::SetIsKinematic(bool kinematic) {
@@ -236,8 +237,8 @@ void Rigidbody2D::SetSimulated(bool simulated) {
     _simulated = simulated;
     if (!_body) return;
     if (!simulated) PhysicsWorld2D::WakeTouching(_body);
-    _body->SetEnabled(simulated);
-    if (simulated && _bodyType != RigidbodyType2D::Static) _body->SetAwake(true);
+    WorldEdit::SetEnabled(_body, simulated);
+    if (simulated && _bodyType != RigidbodyType2D::Static) WorldEdit::SetAwake(_body, true);
 }
 
 void Rigidbody2D::SetUseAutoMass(bool useAutoMass) {
@@ -290,12 +291,12 @@ Vector2 Rigidbody2D::WorldCenterOfMass() const {
 
 void Rigidbody2D::SetDrag(float drag) {
     _drag = std::max(Finite(drag, _drag), 0.0f);
-    if (_body) _body->SetLinearDamping(_drag);
+    if (_body) WorldEdit::SetLinearDamping(_body, _drag);
 }
 
 void Rigidbody2D::SetAngularDrag(float angularDrag) {
     _angularDrag = std::max(Finite(angularDrag, _angularDrag), 0.0f);
-    if (_body) _body->SetAngularDamping(_angularDrag);
+    if (_body) WorldEdit::SetAngularDamping(_body, _angularDrag);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
@@ -303,8 +304,8 @@ void Rigidbody2D::SetGravityScale(float scale) {
                     "a gravity scale must be finite and at most 10000");
     _gravityScale = scale;
     if (!_body) return;
-    _body->SetGravityScale(_gravityScale);
-    _body->SetAwake(_bodyType == RigidbodyType2D::Dynamic || _body->IsAwake());
+    WorldEdit::SetGravityScale(_body, _gravityScale);
+    WorldEdit::SetAwake(_body, _bodyType == RigidbodyType2D::Dynamic || _body->IsAwake());
 }
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
@@ -316,7 +317,7 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
 
 void Rigidbody2D::SetCollisionDetectionMode(CollisionDetectionMode2D mode) {
     _collisionDetection = mode;
-    if (_body) _body->SetBullet(mode == CollisionDetectionMode2D::Continuous);
+    if (_body) WorldEdit::SetBullet(_body, mode == CollisionDetectionMode2D::Continuous);
 }
 
 void Rigidbody2D::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) {
@@ -333,7 +334,7 @@ void Rigidbody2D::SetVelocity(Vector2 velocity) {
     INKGUARD_REFUSE(PhysicsLimits::Within(velocity, PhysicsLimits::kMaxSpeed),
                     "a velocity must be finite and at most 10000 m/s");
     _velocity = velocity;
-    if (_body) _body->SetLinearVelocity(ToB2(velocity));
+    if (_body) WorldEdit::SetLinearVelocity(_body, ToB2(velocity));
 }
 
 float Rigidbody2D::AngularVelocity() const {
@@ -344,7 +345,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     INKGUARD_REFUSE(PhysicsLimits::Within(degreesPerSecond, PhysicsLimits::kMaxAngularSpeed),
                     "an angular velocity must be finite and at most 1e6 degrees/s");
     _angularVelocity = degreesPerSecond;
-    if (_body) _body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
+    if (_body) WorldEdit::SetAngularVelocity(_body, degreesPerSecond * Mathf::Deg2Rad);
 }
 
 Vector2 Rigidbody2D::Position() const {
@@ -362,8 +363,8 @@ void Rigidbody2D::SetPosition(Vector2 position) {
     Transform* t = GetTransform();
     t->SetPosition({position.x, position.y, t->Position().z});
     if (_body) {
-        _body->SetTransform(ToB2(position), _body->GetAngle());
-        _body->SetAwake(_bodyType != RigidbodyType2D::Static);
+        WorldEdit::SetTransform(_body, ToB2(position), _body->GetAngle());
+        WorldEdit::SetAwake(_body, _bodyType != RigidbodyType2D::Static);
     }
 }
 
@@ -371,8 +372,8 @@ void Rigidbody2D::SetRotation(float degrees) {
     INKGUARD_REFUSE(std::isfinite(degrees), "a rotation must be finite");
     GetTransform()->SetRotation(Quaternion::Euler(0.0f, 0.0f, degrees));
     if (_body) {
-        _body->SetTransform(_body->GetPosition(), degrees * Mathf::Deg2Rad);
-        _body->SetAwake(_bodyType != RigidbodyType2D::Static);
+        WorldEdit::SetTransform(_body, _body->GetPosition(), degrees * Mathf::Deg2Rad);
+        WorldEdit::SetAwake(_body, _bodyType != RigidbodyType2D::Static);
     }
 }
 
@@ -392,9 +393,9 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
                     "a force must be finite and at most 1e9 N");
     if (!_body) return;
     if (mode == ForceMode2D::Impulse)
-        _body->ApplyLinearImpulseToCenter(ToB2(force), true);
+        WorldEdit::ApplyLinearImpulseToCenter(_body, ToB2(force), true);
     else
-        _body->ApplyForceToCenter(ToB2(force), true);
+        WorldEdit::ApplyForceToCenter(_body, ToB2(force), true);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPosition, ForceMode2D mode) {
@@ -404,9 +405,9 @@ void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPosition, Force
                     "a force's point must be finite and within 10000 m");
     if (!_body) return;
     if (mode == ForceMode2D::Impulse)
-        _body->ApplyLinearImpulse(ToB2(force), ToB2(worldPosition), true);
+        WorldEdit::ApplyLinearImpulse(_body, ToB2(force), ToB2(worldPosition), true);
     else
-        _body->ApplyForce(ToB2(force), ToB2(worldPosition), true);
+        WorldEdit::ApplyForce(_body, ToB2(force), ToB2(worldPosition), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
@@ -414,9 +415,9 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
                     "a torque must be finite and at most 1e9 N m");
     if (!_body) return;
     if (mode == ForceMode2D::Impulse)
-        _body->ApplyAngularImpulse(torque, true);
+        WorldEdit::ApplyAngularImpulse(_body, torque, true);
     else
-        _body->ApplyTorque(torque, true);
+        WorldEdit::ApplyTorque(_body, torque, true);
 }
 
 std::vector<Collider2D*> Rigidbody2D::GetAttachedColliders() const {
@@ -429,11 +430,11 @@ bool Rigidbody2D::IsAwake() const {
 }
 
 void Rigidbody2D::WakeUp() {
-    if (_body && _bodyType != RigidbodyType2D::Static) _body->SetAwake(true);
+    if (_body && _bodyType != RigidbodyType2D::Static) WorldEdit::SetAwake(_body, true);
 }
 
 void Rigidbody2D::Sleep() {
-    if (_body) _body->SetAwake(false);
+    if (_body) WorldEdit::SetAwake(_body, false);
 }
 
 void Rigidbody2D::SyncTransform() {
@@ -445,8 +446,8 @@ void Rigidbody2D::SyncTransform() {
     if (p.x == _body->GetPosition().x && p.y == _body->GetPosition().y && angle == _body->GetAngle()) return;
     if (!UsablePose(*this, p, angle)) return;
     PhysicsWorld2D::WakeTouching(_body);
-    _body->SetTransform(b2Vec2(p.x, p.y), angle);
-    if (_bodyType != RigidbodyType2D::Static) _body->SetAwake(true);
+    WorldEdit::SetTransform(_body, b2Vec2(p.x, p.y), angle);
+    if (_bodyType != RigidbodyType2D::Static) WorldEdit::SetAwake(_body, true);
     _writtenPosition = {p.x, p.y};
     _writtenAngle = angle;
 }
@@ -488,12 +489,12 @@ void Rigidbody2D::PreStep(float step) {
     _velocityBeforeMove = ToVector(_body->GetLinearVelocity());
     _angularVelocityBeforeMove = _body->GetAngularVelocity();
     if (_movePosition)
-        _body->SetLinearVelocity(ToB2((*_movePosition - ToVector(_body->GetPosition())) / step));
+        WorldEdit::SetLinearVelocity(_body, ToB2((*_movePosition - ToVector(_body->GetPosition())) / step));
     if (_moveRotation) {
         float target = *_moveRotation * Mathf::Deg2Rad;
-        _body->SetAngularVelocity((target - _body->GetAngle()) / step);
+        WorldEdit::SetAngularVelocity(_body, (target - _body->GetAngle()) / step);
     }
-    _body->SetAwake(true);
+    WorldEdit::SetAwake(_body, true);
     _moving = true;
 }
 
@@ -526,7 +527,7 @@ void Rigidbody2D::LimitDepenetration() {
         angle = freeAngle + turn * k;
         b2Rot rot(angle);
         b2Vec2 origin = ToB2(center) - b2Mul(rot, _body->GetLocalCenter());
-        _body->SetTransform(origin, angle);
+        WorldEdit::SetTransform(_body, origin, angle);
         limited = true;
     }
 
@@ -542,8 +543,9 @@ void Rigidbody2D::LimitDepenetration() {
         Vector2::Dot(gained, freeVelocity) < 0.0f && gained.Magnitude() <= freeVelocity.Magnitude() + 1e-4f;
     if (gainedSpeed > _maxDepenetrationSpeed && !stopping) {
         float k = _maxDepenetrationSpeed / gainedSpeed;
-        _body->SetLinearVelocity(ToB2(freeVelocity + gained * k));
-        _body->SetAngularVelocity(_angularVelocityBeforeStep + (w - _angularVelocityBeforeStep) * k);
+        WorldEdit::SetLinearVelocity(_body, ToB2(freeVelocity + gained * k));
+        WorldEdit::SetAngularVelocity(_body,
+                                      _angularVelocityBeforeStep + (w - _angularVelocityBeforeStep) * k);
         limited = true;
     }
     if (!limited) _settling = false;
@@ -555,9 +557,9 @@ void Rigidbody2D::PostStep() {
         // Land exactly on the target and keep the velocity the body had before the move.
         b2Vec2 p = _movePosition ? ToB2(*_movePosition) : _body->GetPosition();
         float angle = _moveRotation ? *_moveRotation * Mathf::Deg2Rad : _body->GetAngle();
-        _body->SetTransform(p, angle);
-        _body->SetLinearVelocity(ToB2(_velocityBeforeMove));
-        _body->SetAngularVelocity(_angularVelocityBeforeMove);
+        WorldEdit::SetTransform(_body, p, angle);
+        WorldEdit::SetLinearVelocity(_body, ToB2(_velocityBeforeMove));
+        WorldEdit::SetAngularVelocity(_body, _angularVelocityBeforeMove);
         _movePosition.reset();
         _moveRotation.reset();
         _moving = false;
@@ -571,8 +573,8 @@ void Rigidbody2D::PostStep() {
     _writtenPosition = p;
     _writtenAngle = angle;
     Transform* t = GetTransform();
-    t->SetPosition({p.x, p.y, t->Position().z});
-    t->SetRotation(Quaternion::Euler(0.0f, 0.0f, angle * Mathf::Rad2Deg));
+    t->SetPositionAndRotation({p.x, p.y, t->Position().z},
+                              Quaternion::Euler(0.0f, 0.0f, angle * Mathf::Rad2Deg));
     // Moved by the physics, not by code: nothing to teleport at the next sync.
     t->SetHasChanged(false);
     for (Collider2D* c : _colliders)

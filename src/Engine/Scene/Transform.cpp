@@ -36,6 +36,7 @@ void Transform::SetHasChanged(bool v) {
 
 void Transform::MarkChanged() {
     _hasChanged = true;
+    _cached = 0;
     ++PoseChanges();
     SceneObject* object = GetSceneObject();
     if (!object) return;
@@ -70,10 +71,41 @@ Transform* Transform::Root() const {
     return const_cast<Transform*>(t);
 }
 
-Matrix4x4 Transform::LocalToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+Transform* Transform::CachedParent() const {
     Transform* parent = Parent();
-    return parent ? parent->LocalToWorldMatrix() * local : local;
+    if (parent != _cachedUnder) {
+        _cached = 0;
+        _cachedUnder = parent;
+    }
+    return parent;
+}
+
+const Matrix4x4& Transform::WorldMatrix() const {
+    Transform* parent = CachedParent();
+    if (!(_cached & kWorldCached)) {
+        Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+        _world = parent ? parent->WorldMatrix() * local : local;
+        _cached |= kWorldCached;
+    }
+    return _world;
+}
+
+const Matrix4x4& Transform::InverseWorldMatrix() const {
+    const Matrix4x4& world = WorldMatrix();
+    if (!(_cached & kInverseCached)) {
+        _inverseWorld = world.Inverse();
+        _cached |= kInverseCached;
+    }
+    return _inverseWorld;
+}
+
+const Quaternion& Transform::WorldRotation() const {
+    Transform* parent = CachedParent();
+    if (!(_cached & kRotationCached)) {
+        _worldRotation = parent ? parent->WorldRotation() * _localRotation : _localRotation;
+        _cached |= kRotationCached;
+    }
+    return _worldRotation;
 }
 
 Vector3 Transform::Position() const {
@@ -87,13 +119,12 @@ void Transform::SetPosition(Vector3 p) {
 }
 
 Quaternion Transform::Rotation() const {
-    Transform* parent = Parent();
-    return parent ? parent->Rotation() * _localRotation : _localRotation;
+    return WorldRotation();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     Transform* parent = Parent();
-    SetLocalRotation(parent ? Quaternion::Inverse(parent->Rotation()) * q : q);
+    SetLocalRotation(parent ? Quaternion::Inverse(parent->WorldRotation()) * q : q);
 }
 
 Vector3 Transform::LossyScale() const {
@@ -102,8 +133,11 @@ Vector3 Transform::LossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // The same values as SetPosition then SetRotation, with one walk of the children.
+    Transform* parent = Parent();
+    _localPosition = parent ? parent->InverseTransformPoint(p) : p;
+    _localRotation = (parent ? Quaternion::Inverse(parent->WorldRotation()) * q : q).Normalized();
+    MarkChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

@@ -35,13 +35,13 @@ public:
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
 
-    Matrix4x4 LocalToWorldMatrix() const;
-    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
-    Vector3 TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
-    Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
+    Matrix4x4 LocalToWorldMatrix() const { return WorldMatrix(); }
+    Matrix4x4 WorldToLocalMatrix() const { return InverseWorldMatrix(); }
+    Vector3 TransformPoint(Vector3 p) const { return WorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const { return InverseWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 TransformDirection(Vector3 d) const { return Rotation() * d; }
     Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(Rotation()) * d; }
-    Vector3 TransformVector(Vector3 v) const { return LocalToWorldMatrix().MultiplyVector(v); }
+    Vector3 TransformVector(Vector3 v) const { return WorldMatrix().MultiplyVector(v); }
 
     void Translate(Vector3 delta) { SetPosition(Position() + delta); }
     void Rotate(Vector3 eulerDeg) { SetLocalRotation(_localRotation * Quaternion::Euler(eulerDeg)); }
@@ -68,10 +68,25 @@ public:
 
 private:
     void MarkChanged();
+    // Kept until this transform or one above it changes: the same products as computing them anew,
+    // so a cached pose has the same bits.
+    const Matrix4x4& WorldMatrix() const;
+    const Matrix4x4& InverseWorldMatrix() const;
+    const Quaternion& WorldRotation() const;
+    Transform* CachedParent() const;
+
+    enum : unsigned char { kWorldCached = 1, kInverseCached = 2, kRotationCached = 4 };
+
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();
     bool _hasChanged = true;
+    mutable unsigned char _cached = 0;
+    // The parent the caches were made under: a move in the hierarchy that bypassed SetParent drops them.
+    mutable const Transform* _cachedUnder = nullptr;
+    mutable Matrix4x4 _world;
+    mutable Matrix4x4 _inverseWorld;
+    mutable Quaternion _worldRotation;
 };
 
 } // namespace Engine

@@ -161,13 +161,13 @@ std::vector<std::string> LinesOf(const std::filesystem::path& file) {
     return lines;
 }
 
-int CountKind(const std::vector<std::string>& lines, char kind) {
-    return static_cast<int>(std::count_if(
-        lines.begin(), lines.end(), [kind](const std::string& l) { return !l.empty() && l[0] == kind; }));
+int CountKind(const std::vector<std::string>& lines, const std::string& kind) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return l.rfind(kind + " ", 0) == 0; }));
 }
 } // namespace
 
-TEST_F(PhysicsWorld2DTest, RecordingKeepsBodiesFixturesWritesAndStepsButNotIdleFrames) {
+TEST_F(PhysicsWorld2DTest, RecordingWritesEachChangeAsItHappensAndStopsWhenAsked) {
     const auto file = ContentDir() / "world.rec";
     MakeStaticBox("Ground", {0, 0}, {20, 1});
     ASSERT_TRUE(PhysicsWorld2D::StartRecording(file.c_str()));
@@ -183,24 +183,28 @@ TEST_F(PhysicsWorld2DTest, RecordingKeepsBodiesFixturesWritesAndStepsButNotIdleF
 
     auto lines = LinesOf(file);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front()[0], 'W');
-    EXPECT_EQ(CountKind(lines, 'B'), 2) << "the ground that was there and the ball";
-    EXPECT_EQ(CountKind(lines, 'F'), 2);
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](auto& l) {
-        return l.rfind("F ", 0) == 0 && l.find(" c ") != std::string::npos;
-    })) << "the ball's circle";
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](auto& l) {
-        return l.rfind("F ", 0) == 0 && l.find(" p ") != std::string::npos;
-    })) << "the ground's box";
-    EXPECT_EQ(CountKind(lines, 'D'), 1);
-    EXPECT_GE(CountKind(lines, 'T'), 7);
-    // Falling under gravity alone is the step's own doing; only the velocity set by the game shows.
-    EXPECT_EQ(CountKind(lines, 'S'), 1);
-    char velocity[32];
-    std::snprintf(velocity, sizeof velocity, " %a ", 2.0f);
-    auto written = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l[0] == 'S'; });
+    EXPECT_EQ(lines.front().rfind("world ", 0), 0u);
+    EXPECT_EQ(CountKind(lines, "body"), 2) << "the ground that was there and the ball";
+    EXPECT_EQ(CountKind(lines, "fixture"), 2);
+    auto fixtureWith = [&](const char* shape) {
+        return std::any_of(lines.begin(), lines.end(), [&](auto& l) {
+            return l.rfind("fixture ", 0) == 0 && l.find(shape) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(fixtureWith(" c ")) << "the ball's circle";
+    EXPECT_TRUE(fixtureWith(" p ")) << "the ground's box";
+    EXPECT_EQ(CountKind(lines, "gone"), 1);
+    EXPECT_GE(CountKind(lines, "step"), 7);
+    // Falling under gravity is the step's own doing; the velocity the game set is written, in its
+    // place between the fifth and the sixth step.
+    char velocity[64];
+    std::snprintf(velocity, sizeof velocity, " %a %a", 2.0f, 0.0f);
+    auto written =
+        std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.rfind("velocity ", 0) == 0; });
     ASSERT_NE(written, lines.end());
     EXPECT_NE(written->find(velocity), std::string::npos) << *written;
+    EXPECT_EQ(CountKind({lines.begin(), written}, "step"), 5);
+    EXPECT_EQ(CountKind({written, lines.end()}, "velocity"), 1);
 
     // Stopped: nothing more is written.
     Physics2D::Simulate(0.02f);

@@ -3,6 +3,7 @@
 #include "Engine/Core/Ref.h"
 #include "Engine/Physics2D/Collider2D.h"
 #include "Engine/Physics2D/Collision2D.h"
+#include "Engine/Physics2D/Detail/WorldEdit.h"
 #include "Engine/Physics2D/PhysicsMaterial2D.h"
 #include "Engine/Physics2D/Rigidbody2D.h"
 #include "Engine/Runtime/Runtime.h"
@@ -15,14 +16,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -60,254 +58,6 @@ public:
     void EndContact(b2Contact* contact) override;
 };
 
-// Writes the world's life as lines of text (floats in hex, so a replay starts from the same bits).
-// What the game wrote between two steps is found by comparing each body with how the last step left
-// it, so the components need no hooks: only the net write of a frame is recorded.
-//   W gx gy sleep warm continuous substep      a new world
-//   B id <state> / S id <state>                a body made / a body's state written
-//   D id                                       a body gone
-//   F body id <material> <shape> / X body id   a fixture made / gone
-//   M id mass cx cy inertia                    mass data
-//   T dt velocityIterations positionIterations sum  a step, with the sum of body x + y before it
-class Recorder {
-public:
-    bool Start(const char* path, b2World& world) {
-        Stop();
-        _out = std::fopen(path, "w");
-        if (!_out) return false;
-        NewWorld(world);
-        // Bodies that exist already come first, oldest first (Box2D lists the newest first).
-        std::vector<b2Body*> existing;
-        for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-            existing.push_back(b);
-        for (auto it = existing.rbegin(); it != existing.rend(); ++it)
-            Created(*it);
-        return true;
-    }
-    void Stop() {
-        if (_out) std::fclose(_out);
-        _out = nullptr;
-        _ids.clear();
-        _bodies.clear();
-    }
-    bool On() const { return _out != nullptr; }
-
-    void NewWorld(b2World& world) {
-        _ids.clear();
-        _bodies.clear();
-        b2Vec2 g = world.GetGravity();
-        std::fprintf(_out, "W %a %a %d %d %d %d\n", g.x, g.y, world.GetAllowSleeping(),
-                     world.GetWarmStarting(), world.GetContinuousPhysics(), world.GetSubStepping());
-    }
-
-    void Created(b2Body* body) {
-        // Box2D reuses the memory of a body it destroyed.
-        if (auto it = _ids.find(body); it != _ids.end()) Gone(it->second);
-        int id = ++_nextBody;
-        _ids[body] = id;
-        _bodies[id].body = body;
-    }
-
-    void BeforeStep(b2World& world, float dt) {
-        std::unordered_set<b2Body*> live;
-        for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-            live.insert(b);
-        std::vector<int> gone;
-        for (auto& [id, rec] : _bodies)
-            if (!live.count(rec.body)) gone.push_back(id);
-        for (int id : gone)
-            Gone(id);
-        for (auto& [id, rec] : _bodies) {
-            Snap now = SnapOf(rec.body);
-            bool written = rec.fresh || !now.SameState(rec.after);
-            if (written) {
-                std::fprintf(_out, "%c %d", rec.fresh ? 'B' : 'S', id);
-                WriteState(now);
-            }
-            rec.fresh = false;
-            bool fixturesChanged = DiffFixtures(id, rec);
-            if (rec.body->GetType() == b2_dynamicBody &&
-                (written || fixturesChanged || !now.SameMass(rec.after)))
-                std::fprintf(_out, "M %d %a %a %a %a\n", id, now.mass, now.cx, now.cy, now.inertia);
-        }
-        // Where the bodies stand as the step starts, so a replay can tell where it parts from the game.
-        double sum = 0.0;
-        for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-            sum += static_cast<double>(b->GetPosition().x) + static_cast<double>(b->GetPosition().y);
-        std::fprintf(_out, "T %a %d %d %a\n", dt, PhysicsWorld2D::kVelocityIterations,
-                     PhysicsWorld2D::kPositionIterations, sum);
-    }
-
-    void AfterStep() {
-        for (auto& [id, rec] : _bodies)
-            rec.after = SnapOf(rec.body);
-    }
-
-private:
-    struct Snap {
-        int type = 0;
-        float x = 0, y = 0, angle = 0, vx = 0, vy = 0, av = 0, linearDamping = 0, angularDamping = 0,
-              gravityScale = 0;
-        bool fixedRotation = false, bullet = false, awake = false, enabled = false, sleepingAllowed = false;
-        float mass = 0, cx = 0, cy = 0, inertia = 0;
-        bool SameState(const Snap& o) const {
-            return type == o.type && x == o.x && y == o.y && angle == o.angle && vx == o.vx && vy == o.vy &&
-                   av == o.av && linearDamping == o.linearDamping && angularDamping == o.angularDamping &&
-                   gravityScale == o.gravityScale && fixedRotation == o.fixedRotation && bullet == o.bullet &&
-                   awake == o.awake && enabled == o.enabled && sleepingAllowed == o.sleepingAllowed;
-        }
-        bool SameMass(const Snap& o) const {
-            return mass == o.mass && cx == o.cx && cy == o.cy && inertia == o.inertia;
-        }
-    };
-    struct FixtureRec {
-        b2Fixture* fixture;
-        std::string text;
-        int id;
-    };
-    struct BodyRec {
-        b2Body* body = nullptr;
-        bool fresh = true;
-        Snap after;
-        std::vector<FixtureRec> fixtures;
-    };
-
-    static Snap SnapOf(const b2Body* b) {
-        Snap s;
-        s.type = static_cast<int>(b->GetType());
-        s.x = b->GetPosition().x;
-        s.y = b->GetPosition().y;
-        s.angle = b->GetAngle();
-        s.vx = b->GetLinearVelocity().x;
-        s.vy = b->GetLinearVelocity().y;
-        s.av = b->GetAngularVelocity();
-        s.linearDamping = b->GetLinearDamping();
-        s.angularDamping = b->GetAngularDamping();
-        s.gravityScale = b->GetGravityScale();
-        s.fixedRotation = b->IsFixedRotation();
-        s.bullet = b->IsBullet();
-        s.awake = b->IsAwake();
-        s.enabled = b->IsEnabled();
-        s.sleepingAllowed = b->IsSleepingAllowed();
-        b2MassData m;
-        b->GetMassData(&m);
-        s.mass = m.mass;
-        s.cx = m.center.x;
-        s.cy = m.center.y;
-        s.inertia = m.I;
-        return s;
-    }
-
-    void WriteState(const Snap& s) {
-        std::fprintf(_out, " %d %a %a %a %a %a %a %a %a %a %d %d %d %d %d\n", s.type, s.x, s.y, s.angle, s.vx,
-                     s.vy, s.av, s.linearDamping, s.angularDamping, s.gravityScale, s.fixedRotation, s.bullet,
-                     s.awake, s.enabled, s.sleepingAllowed);
-    }
-
-    static void Append(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-    static std::string TextOf(const b2Fixture* f) {
-        std::string t;
-        const b2Filter& filter = f->GetFilterData();
-        Append(t, "%a %a %a %a %d %u %u %d", f->GetFriction(), f->GetRestitution(),
-               f->GetRestitutionThreshold(), f->GetDensity(), f->IsSensor(), filter.categoryBits,
-               filter.maskBits, filter.groupIndex);
-        const b2Shape* shape = f->GetShape();
-        switch (shape->GetType()) {
-        case b2Shape::e_circle: {
-            auto* c = static_cast<const b2CircleShape*>(shape);
-            Append(t, " c %a %a %a", c->m_radius, c->m_p.x, c->m_p.y);
-            break;
-        }
-        case b2Shape::e_edge: {
-            auto* e = static_cast<const b2EdgeShape*>(shape);
-            Append(t, " e %a %a %a %a %a %a %a %a %a %d", e->m_radius, e->m_vertex0.x, e->m_vertex0.y,
-                   e->m_vertex1.x, e->m_vertex1.y, e->m_vertex2.x, e->m_vertex2.y, e->m_vertex3.x,
-                   e->m_vertex3.y, e->m_oneSided);
-            break;
-        }
-        case b2Shape::e_polygon: {
-            auto* p = static_cast<const b2PolygonShape*>(shape);
-            Append(t, " p %a %a %a %d", p->m_radius, p->m_centroid.x, p->m_centroid.y, p->m_count);
-            for (int i = 0; i < p->m_count; ++i)
-                Append(t, " %a %a %a %a", p->m_vertices[i].x, p->m_vertices[i].y, p->m_normals[i].x,
-                       p->m_normals[i].y);
-            break;
-        }
-        case b2Shape::e_chain: {
-            auto* c = static_cast<const b2ChainShape*>(shape);
-            Append(t, " h %a %a %a %a %d", c->m_prevVertex.x, c->m_prevVertex.y, c->m_nextVertex.x,
-                   c->m_nextVertex.y, c->m_count);
-            for (int i = 0; i < c->m_count; ++i)
-                Append(t, " %a %a", c->m_vertices[i].x, c->m_vertices[i].y);
-            break;
-        }
-        default:
-            break;
-        }
-        return t;
-    }
-
-    // Fixtures gone or changed are destroyed and made anew; returns whether any were.
-    bool DiffFixtures(int bodyId, BodyRec& rec) {
-        std::vector<b2Fixture*> current;
-        for (b2Fixture* f = rec.body->GetFixtureList(); f; f = f->GetNext())
-            current.push_back(f);
-        std::reverse(current.begin(), current.end()); // oldest first
-        std::vector<FixtureRec> next;
-        next.reserve(current.size());
-        bool changed = false;
-        std::vector<bool> kept(rec.fixtures.size(), false);
-        for (b2Fixture* f : current) {
-            std::string text = TextOf(f);
-            auto old = std::find_if(rec.fixtures.begin(), rec.fixtures.end(),
-                                    [&](const FixtureRec& r) { return r.fixture == f && r.text == text; });
-            if (old != rec.fixtures.end()) {
-                kept[static_cast<size_t>(old - rec.fixtures.begin())] = true;
-                next.push_back(*old);
-            } else {
-                next.push_back({f, std::move(text), ++_nextFixture});
-            }
-        }
-        for (size_t i = 0; i < rec.fixtures.size(); ++i)
-            if (!kept[i]) {
-                std::fprintf(_out, "X %d %d\n", bodyId, rec.fixtures[i].id);
-                changed = true;
-            }
-        for (auto& r : next)
-            if (r.id > 0 && std::none_of(rec.fixtures.begin(), rec.fixtures.end(),
-                                         [&](const FixtureRec& o) { return o.id == r.id; })) {
-                std::fprintf(_out, "F %d %d %s\n", bodyId, r.id, r.text.c_str());
-                changed = true;
-            }
-        rec.fixtures = std::move(next);
-        return changed;
-    }
-
-    void Gone(int id) {
-        auto it = _bodies.find(id);
-        if (it == _bodies.end()) return;
-        // A body made and gone between two steps never reached the replay.
-        if (!it->second.fresh) std::fprintf(_out, "D %d\n", id);
-        _ids.erase(it->second.body);
-        _bodies.erase(it);
-    }
-
-    std::FILE* _out = nullptr;
-    int _nextBody = 0, _nextFixture = 0;
-    std::unordered_map<b2Body*, int> _ids;
-    std::map<int, BodyRec> _bodies; // by id: the order they were made in
-};
-
-void Recorder::Append(std::string& text, const char* format, ...) {
-    char buffer[256];
-    va_list args;
-    va_start(args, format);
-    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    if (n > 0) text.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
-}
-
 struct WorldState {
     std::unique_ptr<b2World> world = std::make_unique<b2World>(b2Vec2(0.0f, -9.81f));
     bool stepped = false; // since the world was made
@@ -324,8 +74,6 @@ struct WorldState {
     std::uint64_t syncedPoses = ~std::uint64_t{0};
     std::uint64_t syncedMaterials = ~std::uint64_t{0};
     bool massDirty = false; // some body's mass waits for the next sync
-    // Made only when a recording starts: a run that never records pays one null test a step.
-    std::unique_ptr<Recorder> recorder;
 };
 
 WorldState& S() {
@@ -334,13 +82,9 @@ WorldState& S() {
         auto* s = new WorldState;
         s->world->SetContactListener(&s->listener);
         Runtime::OnFixedStep() += [] { PhysicsWorld2D::Step(Time::FixedDeltaTime()); };
-        if (const char* path = std::getenv("INKGUARD_RECORD_PHYSICS"); path && *path) {
-            auto recorder = std::make_unique<Recorder>();
-            if (recorder->Start(path, *s->world))
-                s->recorder = std::move(recorder);
-            else
+        if (const char* path = std::getenv("INKGUARD_RECORD_PHYSICS"); path && *path)
+            if (!WorldEdit::StartRecording(path, *s->world))
                 std::fprintf(stderr, "inkguard: cannot record the physics to '%s'\n", path);
-        }
         return s;
     }();
     return *state;
@@ -427,18 +171,33 @@ void ResolveEndedPairs() {
     }
 }
 
+// Whether a component is a behaviour, by its class: a contact asks it of every component of two
+// objects, and a failed dynamic_cast walks the whole class tree.
+Behaviour* AsBehaviour(Component* c) {
+    struct Known {
+        const std::type_info* type;
+        bool behaviour;
+    };
+    static std::vector<Known> known;
+    const std::type_info* type = &typeid(*c);
+    for (const Known& k : known)
+        if (k.type == type) return k.behaviour ? static_cast<Behaviour*>(c) : nullptr;
+    auto* b = dynamic_cast<Behaviour*>(c);
+    known.push_back({type, b != nullptr});
+    return b;
+}
+
 // Behaviours of the collider's object and, when the body sits elsewhere, of the body's object.
-std::vector<Ref<Behaviour>> ReceiversOf(Collider2D* collider) {
-    std::vector<Ref<Behaviour>> out;
+void ReceiversOf(Collider2D* collider, std::vector<Ref<Behaviour>>& out) {
+    out.clear();
     auto collect = [&out](SceneObject* object) {
         for (auto& c : object->Components())
-            if (auto* b = Detail::ComponentCast<Behaviour>(c.get())) out.emplace_back(b);
+            if (Behaviour* b = AsBehaviour(c.get())) out.emplace_back(b);
     };
     SceneObject* own = collider->GetSceneObject();
     collect(own);
     Rigidbody2D* body = collider->AttachedRigidbody();
     if (body && body->GetSceneObject() != own) collect(body->GetSceneObject());
-    return out;
 }
 
 Collision2D CollisionFor(const ContactEvent& e, bool forA) {
@@ -466,12 +225,14 @@ bool StillReporting(const Ref<Collider2D>& c) {
 }
 
 void DeliverOne(const ContactEvent& e) {
+    // Kept between events: delivery never nests, and most contacts would otherwise allocate twice.
+    static std::vector<Ref<Behaviour>> receivers;
     for (bool forA : {true, false}) {
         // Checked per side: the first side's callbacks may have disabled or destroyed either one.
         if (!StillReporting(e.a) || !StillReporting(e.b)) return;
         Collider2D* self = forA ? e.a.Get() : e.b.Get();
         Collider2D* other = forA ? e.b.Get() : e.a.Get();
-        auto receivers = ReceiversOf(self);
+        ReceiversOf(self, receivers);
         if (e.trigger) {
             for (auto& r : receivers) {
                 Behaviour* b = r.Get();
@@ -519,25 +280,17 @@ b2Body* PhysicsWorld2D::CreateBody(const b2BodyDef& def) {
         fresh->SetContactListener(&s.listener);
         s.world = std::move(fresh);
         s.stepped = false;
-        if (s.recorder) s.recorder->NewWorld(*s.world);
+        WorldEdit::NewWorld(*s.world);
     }
-    b2Body* body = s.world->CreateBody(&def);
-    if (s.recorder) s.recorder->Created(body);
-    return body;
+    return WorldEdit::CreateBody(*s.world, def);
 }
 
 bool PhysicsWorld2D::StartRecording(const char* path) {
-    auto& s = S();
-    if (!s.recorder) s.recorder = std::make_unique<Recorder>();
-    if (s.recorder->Start(path, *s.world)) return true;
-    s.recorder.reset();
-    return false;
+    return WorldEdit::StartRecording(path, *S().world);
 }
 
 void PhysicsWorld2D::StopRecording() {
-    auto& s = S();
-    if (s.recorder) s.recorder->Stop();
-    s.recorder.reset();
+    WorldEdit::StopRecording();
 }
 
 void PhysicsWorld2D::AddBody(Rigidbody2D* body) {
@@ -570,7 +323,7 @@ void PhysicsWorld2D::MarkDirty(Collider2D* collider) {
 
 void PhysicsWorld2D::WakeTouching(b2Body* body) {
     for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next)
-        if (edge->other->GetType() == b2_dynamicBody) edge->other->SetAwake(true);
+        if (edge->other->GetType() == b2_dynamicBody) WorldEdit::SetAwake(edge->other, true);
 }
 
 bool PhysicsWorld2D::IsStepping() {
@@ -618,12 +371,10 @@ void PhysicsWorld2D::Step(float step) {
     Sync();
     for (size_t i = 0; i < s.bodies.size(); ++i)
         s.bodies[i]->PreStep(step);
-    if (s.recorder) s.recorder->BeforeStep(*s.world, step);
     s.stepping = true;
-    s.world->Step(step, kVelocityIterations, kPositionIterations);
+    WorldEdit::Step(*s.world, step, kVelocityIterations, kPositionIterations);
     s.stepped = true;
     s.stepping = false;
-    if (s.recorder) s.recorder->AfterStep();
     ResolveEndedPairs();
     for (size_t i = 0; i < s.bodies.size(); ++i)
         s.bodies[i]->PostStep();
