@@ -8,11 +8,13 @@
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/CanvasRenderer.h"
 #include "Engine/UI/CoverShaders.h"
+#include "Engine/UI/EventSystem.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +37,28 @@ void BM_DrawUiDemo(benchmark::State& state) {
     Runtime::Reset();
 }
 BENCHMARK(BM_DrawUiDemo)->Unit(benchmark::kMillisecond);
+
+// What a finger held down asks of the demo screen every frame: is it over the UI? Sixteen points
+// over the screen, each through every canvas to the topmost target (or none).
+void BM_RaycastUiDemo(benchmark::State& state) {
+    Runtime::Reset();
+    Runtime::SetClockMode(ClockMode::Simulated);
+    Application::SetContentPath(INKGUARD_CONTENT_DIR);
+    SceneManager::LoadScene("UiDemo");
+    Runtime::RunFrames(2);
+    std::vector<Vector2> points;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            points.push_back({Screen::Width() * (i + 0.5f) / 4.0f, Screen::Height() * (j + 0.5f) / 4.0f});
+    int hits = 0;
+    for (auto _ : state)
+        for (Vector2 p : points)
+            hits += UI::EventSystem::Raycast(p) != nullptr;
+    state.counters["hits/query"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations() * points.size());
+    Runtime::Reset();
+}
+BENCHMARK(BM_RaycastUiDemo)->Unit(benchmark::kMicrosecond);
 
 // One frame of the stage transition's cover over the whole design screen, half covered: the
 // Black fade (0) and the Soft wipe (1), which works out every pixel.

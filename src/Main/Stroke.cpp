@@ -92,10 +92,15 @@ std::optional<Stroke::Lines> Stroke::ParseFile(const std::string& path, std::str
         error = "cannot read the stroke file '" + path + "': " + std::strerror(errno);
         return std::nullopt;
     }
-    // Read one byte past the limit to tell a file at the limit from a longer one (or a device).
-    std::string bytes(kMaxFileBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    // Read past the limit to tell a file at the limit from a longer one (or a device); in pieces,
+    // as a solution file is a few hundred bytes and the limit a mebibyte.
+    std::string bytes;
+    char piece[16384];
+    while (bytes.size() <= kMaxFileBytes) {
+        in.read(piece, sizeof piece);
+        if (in.gcount() <= 0) break;
+        bytes.append(piece, static_cast<std::size_t>(in.gcount()));
+    }
     if (bytes.size() > kMaxFileBytes) {
         error = path + ": a stroke file may be at most " + std::to_string(kMaxFileBytes) + " bytes";
         return std::nullopt;

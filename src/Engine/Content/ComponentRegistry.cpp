@@ -3,15 +3,19 @@
 #include "Engine/Scene/Component.h"
 
 #include <algorithm>
-#include <map>
 #include <typeinfo>
 #include <unordered_map>
 
 namespace Engine {
 
 namespace {
+// Looked up by a string_view without making a string: a build asks once per component.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
 struct RegistryState {
-    std::map<std::string, ComponentRegistry::Factory, std::less<>> factories;
+    std::unordered_map<std::string, ComponentRegistry::Factory, NameHash, std::equal_to<>> factories;
     std::unordered_map<std::type_index, std::string> names;
 };
 RegistryState& Registry() {
@@ -46,6 +50,7 @@ std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;
     for (auto& [name, _] : Registry().factories)
         out.push_back(name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

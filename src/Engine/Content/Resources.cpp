@@ -6,10 +6,14 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Device/Application.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace Engine {
@@ -33,10 +37,17 @@ ResourceState& R() {
 // Content paths are relative and may not climb out of the content directory.
 bool IsSafeContentPath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
-    fs::path p(path);
-    for (auto& part : p)
-        if (part == "..") return false;
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
     return true;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void EnsureTemplateLoader() {
@@ -61,11 +72,14 @@ void EnsureTemplateLoader() {
 
 std::string Resources::ResolveFile(std::string_view path) {
     if (!IsSafeContentPath(path)) return {};
-    fs::path root(Application::ContentPath());
+    // Plain strings and stat(): a stage asks for some hundred files, and std::filesystem's paths
+    // cost more than the look-up itself.
+    std::string base = Application::ContentPath();
+    if (!base.empty() && base.back() != '/') base += '/';
+    base.append(path);
     for (const char* ext : {"", ".json", ".txt"}) {
-        fs::path candidate = root / (std::string(path) + ext);
-        std::error_code ec;
-        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+        std::string candidate = base + ext;
+        if (IsRegularFile(candidate)) return candidate;
     }
     return {};
 }
@@ -73,13 +87,27 @@ std::string Resources::ResolveFile(std::string_view path) {
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     std::string file = ResolveFile(path);
     if (file.empty()) return std::nullopt;
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), size)) return std::nullopt;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    // Straight into the text, sized by fstat(); a file that grows meanwhile is read to its end.
+    std::string text;
+    struct stat st {};
+    const std::size_t size =
+        ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    text.resize(size + 1);
+    std::size_t used = 0;
+    bool ok = true;
+    for (;;) {
+        if (used == text.size()) text.resize(text.size() * 2);
+        const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        used += static_cast<std::size_t>(got);
+    }
+    text.resize(used);
+    ::close(fd);
+    if (!ok) return std::nullopt;
     return text;
 }
 

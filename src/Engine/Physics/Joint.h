@@ -1,10 +1,14 @@
 #pragma once
 
-#include "Engine/Scene/Behaviour.h"
-#include "Engine/Math/Vector3.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Math/Vector3.h"
+#include "Engine/Scene/Behaviour.h"
 
 namespace Engine {
+
+namespace Detail {
+class BulletWorld3D;
+}
 
 class Rigidbody;
 
@@ -34,6 +38,7 @@ protected:
 
 private:
     friend class PhysicsWorld3D;
+    friend class Detail::BulletWorld3D;
     Ref<Rigidbody> _connectedBody;
     Vector3 _anchor;
     void* _constraint = nullptr;

@@ -2,6 +2,10 @@
 
 namespace Engine {
 
+namespace Detail {
+struct Bullet3DApi;
+}
+
 class Collider;
 class Joint;
 class Rigidbody;
@@ -23,6 +27,8 @@ public:
     static void Sync();
     static void Step(float step);
     static int BodyCount();
+    // The Bullet module's world once it is open (with the first body); nullptr before.
+    static const Detail::Bullet3DApi* Module();
 };
 
 } // namespace Engine

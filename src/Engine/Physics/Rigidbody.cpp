@@ -2,7 +2,7 @@
 
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
-#include "Engine/Physics/Detail/BulletNative.h"
+#include "Engine/Physics/Detail/BulletWorld3D.h"
 #include "Engine/Physics/PhysicsWorld3D.h"
 #include "Engine/Scene/Transform.h"
 
@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-Rigidbody::Rigidbody() : _native(std::make_unique<Native>()) {}
+Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
     PhysicsWorld3D::RemoveBody(this);
@@ -18,10 +18,8 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
     if (kinematic == _isKinematic) return;
-    if (_native->inWorld && !_isKinematic) {
-        _velocity = FromBt(_native->body->getLinearVelocity());
-        _angularVelocity = FromBt(_native->body->getAngularVelocity());
-    }
+    if (auto* world = PhysicsWorld3D::Module(); world && !_isKinematic)
+        world->readVelocity(this, _velocity, _angularVelocity);
     _isKinematic = kinematic;
     if (kinematic) _velocity = _angularVelocity = Vector3::Zero();
     PhysicsWorld3D::MarkShapesDirty();
@@ -54,23 +52,28 @@ void Rigidbody::SetCenterOfMass(Vector3 local) {
 }
 
 Vector3 Rigidbody::Velocity() const {
-    if (_native->inWorld && !_isKinematic) return FromBt(_native->body->getLinearVelocity());
-    return _velocity;
+    Vector3 linear = _velocity, angular;
+    if (auto* world = PhysicsWorld3D::Module(); world && !_isKinematic)
+        world->readVelocity(this, linear, angular);
+    return linear;
 }
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
     _velocity = velocity;
-    if (_native->inWorld && !_isKinematic) _native->body->setLinearVelocity(ToBt(velocity));
+    if (auto* world = PhysicsWorld3D::Module(); world && !_isKinematic)
+        world->writeVelocity(this, &velocity, nullptr);
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
-    if (_native->inWorld) return FromBt(_native->body->getAngularVelocity());
-    return _angularVelocity;
+    Vector3 linear, angular = _angularVelocity;
+    if (auto* world = PhysicsWorld3D::Module()) world->readVelocity(this, linear, angular);
+    return angular;
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 radiansPerSecond) {
     _angularVelocity = radiansPerSecond;
-    if (_native->inWorld && !_isKinematic) _native->body->setAngularVelocity(ToBt(radiansPerSecond));
+    if (auto* world = PhysicsWorld3D::Module(); world && !_isKinematic)
+        world->writeVelocity(this, nullptr, &radiansPerSecond);
 }
 
 Vector3 Rigidbody::Position() const {

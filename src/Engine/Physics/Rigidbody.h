@@ -1,15 +1,19 @@
 #pragma once
 
-#include "Engine/Scene/Behaviour.h"
 #include "Engine/Core/EnumTraits.h"
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Vector3.h"
+#include "Engine/Scene/Behaviour.h"
 
 #include <array>
 #include <memory>
 #include <optional>
 
 namespace Engine {
+
+namespace Detail {
+class BulletWorld3D;
+}
 
 enum class ForceMode { Force = 0, Acceleration = 1, Impulse = 2, VelocityChange = 3 };
 
@@ -60,10 +64,12 @@ public:
 
     // Engine internals.
     struct Native;
+    // Made by the Bullet module when the body first joins the world; nullptr until then.
     Native* GetNative() const { return _native.get(); }
 
 private:
     friend class PhysicsWorld3D;
+    friend class Detail::BulletWorld3D;
 
     bool _isKinematic = false;
     bool _useGravity = true;
@@ -80,7 +86,8 @@ private:
     std::optional<Vector3> _movePosition;
     std::optional<Quaternion> _moveRotation;
 
-    std::unique_ptr<Native> _native;
+    // Freed by the module that made it, so that this program needs none of Bullet itself.
+    std::unique_ptr<Native, void (*)(Native*)> _native{nullptr, nullptr};
 };
 
 } // namespace Engine

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -218,9 +219,24 @@ bool Before(const IntPoint& p, const IntPoint& q) {
     return p.X < q.X || (p.X == q.X && p.Y < q.Y);
 }
 
+// Binary GCD: no divisions, which matters with an outline's thousands of edges.
+cInt Gcd(std::uint64_t u, std::uint64_t v) {
+    if (u == 0) return static_cast<cInt>(v);
+    if (v == 0) return static_cast<cInt>(u);
+    const int shift = std::countr_zero(u | v);
+    u >>= std::countr_zero(u);
+    do {
+        v >>= std::countr_zero(v);
+        if (u > v) std::swap(u, v);
+        v -= u;
+    } while (v != 0);
+    return static_cast<cInt>(u << shift);
+}
+
 Line LineThrough(const IntPoint& a, const IntPoint& b) {
     cInt ux = b.X - a.X, uy = b.Y - a.Y;
-    const cInt g = std::gcd(ux < 0 ? -ux : ux, uy < 0 ? -uy : uy);
+    const cInt g =
+        Gcd(static_cast<std::uint64_t>(ux < 0 ? -ux : ux), static_cast<std::uint64_t>(uy < 0 ? -uy : uy));
     ux /= g;
     uy /= g;
     if (ux < 0 || (ux == 0 && uy < 0)) ux = -ux, uy = -uy;
@@ -231,7 +247,7 @@ Line LineThrough(const IntPoint& a, const IntPoint& b) {
 // drawn line runs back over itself all along. So edges on a common line are netted out first: the
 // winding number of every point of the plane stays the same. What is left is linked up into closed
 // paths again (every point is left as often as it is reached, so each walk returns to its start).
-Paths NetOverlaps(const Paths& paths) {
+Paths NetOverlaps(Paths paths) {
     struct Directed {
         IntPoint a, b;
     };
@@ -365,14 +381,21 @@ std::size_t PointCount(const Paths& paths) {
     return n;
 }
 
+void TurnQuarter(Paths& paths) {
+    for (Path& path : paths)
+        for (IntPoint& p : path)
+            p = IntPoint(-p.Y, p.X);
+}
+
 // Clipper sweeps along y and keeps every edge spanning the current y in one list, which it walks at
 // each step: a wide flat shape such as a level drawn line has hundreds there. Large input of that
 // kind is given a quarter turn first (exact on the integer grid) and the result turned back.
 bool Fill(const Paths& subject, const Paths* clip, Paths& result) {
     cInt left = 0, right = 0, top = 0, bottom = 0;
     bool any = false;
+    std::size_t points = 0;
     for (const Path& path : subject) {
-        tWork += path.size();
+        points += path.size();
         for (const IntPoint& p : path) {
             left = any ? std::min(left, p.X) : p.X;
             right = any ? std::max(right, p.X) : p.X;
@@ -381,18 +404,23 @@ bool Fill(const Paths& subject, const Paths* clip, Paths& result) {
             any = true;
         }
     }
-    const bool turn = right - left > bottom - top && PointCount(subject) >= kShortcutPoints;
-    auto turned = [](const Paths& paths) {
-        Paths out = paths;
-        for (Path& path : out)
-            for (IntPoint& p : path)
-                p = IntPoint(-p.Y, p.X);
-        return out;
-    };
+    tWork += points;
+    const bool turn = right - left > bottom - top && points >= kShortcutPoints;
     ClipperLib::Clipper clipper;
     try {
-        clipper.AddPaths(turn ? turned(subject) : subject, ClipperLib::ptSubject, true);
-        if (clip) clipper.AddPaths(turn ? turned(*clip) : *clip, ClipperLib::ptClip, true);
+        if (turn) {
+            Paths turned = subject;
+            TurnQuarter(turned);
+            clipper.AddPaths(turned, ClipperLib::ptSubject, true);
+            if (clip) {
+                turned = *clip;
+                TurnQuarter(turned);
+                clipper.AddPaths(turned, ClipperLib::ptClip, true);
+            }
+        } else {
+            clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+            if (clip) clipper.AddPaths(*clip, ClipperLib::ptClip, true);
+        }
         if (!clipper.Execute(clip ? ClipperLib::ctIntersection : ClipperLib::ctUnion, result,
                              ClipperLib::pftNonZero, ClipperLib::pftNonZero))
             return false;
@@ -415,14 +443,17 @@ Wide Dot(const IntPoint& o, const IntPoint& a, const IntPoint& b) {
 // edge. Clipper rounds the points it computes, so a vertex meant to lie on an edge may miss it by a
 // fraction of a unit and the ring then crosses itself by a hair. Edges that pass within one unit
 // of a vertex are routed through it, which turns both kinds into the first.
-Path WithTouchingVertices(const Path& ring) {
+// False when no edge needs it (`out` is then left alone).
+bool WithTouchingVertices(const Path& ring, Path& out) {
     constexpr cInt kReach = 1;
     const std::size_t n = ring.size();
-    std::vector<std::size_t> byX(n);
+    thread_local std::vector<std::size_t> byX;
+    byX.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         byX[i] = i;
     std::sort(byX.begin(), byX.end(), [&](std::size_t a, std::size_t b) { return ring[a].X < ring[b].X; });
-    std::vector<std::pair<std::size_t, std::size_t>> inserts; // (edge, vertex)
+    thread_local std::vector<std::pair<std::size_t, std::size_t>> inserts; // (edge, vertex)
+    inserts.clear();
     for (std::size_t e = 0; e < n; ++e) {
         const IntPoint &a = ring[e], &b = ring[(e + 1) % n];
         const cInt minX = std::min(a.X, b.X) - kReach, maxX = std::max(a.X, b.X) + kReach;
@@ -440,13 +471,13 @@ Path WithTouchingVertices(const Path& ring) {
             inserts.emplace_back(e, *it);
         }
     }
-    if (inserts.empty()) return ring;
+    if (inserts.empty()) return false;
     std::sort(inserts.begin(), inserts.end(), [&](const auto& u, const auto& v) {
         if (u.first != v.first) return u.first < v.first;
         const IntPoint &a = ring[u.first], &b = ring[(u.first + 1) % n];
         return Dot(a, b, ring[u.second]) < Dot(a, b, ring[v.second]);
     });
-    Path out;
+    out.clear();
     out.reserve(n + inserts.size());
     std::size_t k = 0;
     for (std::size_t e = 0; e < n; ++e) {
@@ -454,7 +485,7 @@ Path WithTouchingVertices(const Path& ring) {
         for (; k < inserts.size() && inserts[k].first == e; ++k)
             if (out.back() != ring[inserts[k].second]) out.push_back(ring[inserts[k].second]);
     }
-    return out;
+    return true;
 }
 
 // A loop may run straight on or turn back at the point where it was cut off.
@@ -471,13 +502,24 @@ void PushCleaned(std::span<const IntPoint> loop, Paths& out) {
 // so every point of the plane keeps its winding number; since the ring never crosses itself, each
 // loop is simple: an outer (counter-clockwise) or a hole (clockwise), possibly touching others.
 void SplitAtRepeats(const Path& touching, Paths& out) {
+    // Most rings are a handful of points: a direct look for a repeat is cheaper than numbering them.
+    constexpr std::size_t kSmallRing = 16;
+    if (touching.size() <= kSmallRing) {
+        bool repeats = false;
+        for (std::size_t i = 0; i < touching.size() && !repeats; ++i)
+            for (std::size_t j = i + 1; j < touching.size() && !repeats; ++j)
+                repeats = touching[i] == touching[j];
+        if (!repeats) return PushCleaned(touching, out);
+    }
     // Each distinct point gets a number, so that where it sits on the stack is an array look-up.
-    std::vector<std::size_t> order(touching.size());
+    thread_local std::vector<std::size_t> order, id, at, stackIds;
+    thread_local Path stack;
+    order.resize(touching.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t u, std::size_t v) {
         return Before(touching[u], touching[v]) || (touching[u] == touching[v] && u < v);
     });
-    std::vector<std::size_t> id(touching.size());
+    id.resize(touching.size());
     std::size_t ids = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
         if (k > 0 && touching[order[k]] != touching[order[k - 1]]) ++ids;
@@ -486,9 +528,9 @@ void SplitAtRepeats(const Path& touching, Paths& out) {
     if (ids + 1 == touching.size()) return PushCleaned(touching, out);
 
     constexpr std::size_t kAbsent = SIZE_MAX;
-    std::vector<std::size_t> at(ids + 1, kAbsent);
-    Path stack;
-    std::vector<std::size_t> stackIds;
+    at.assign(ids + 1, kAbsent);
+    stack.clear();
+    stackIds.clear();
     stack.reserve(touching.size());
     stackIds.reserve(touching.size());
     for (std::size_t i = 0; i < touching.size(); ++i) {
@@ -509,7 +551,8 @@ void SplitAtRepeats(const Path& touching, Paths& out) {
 }
 
 void SplitAtPinches(const Path& ring, Paths& out) {
-    SplitAtRepeats(WithTouchingVertices(ring), out);
+    thread_local Path routed;
+    SplitAtRepeats(WithTouchingVertices(ring, routed) ? routed : ring, out);
 }
 
 // The non-zero fill of `subject` (within `clip`) as simple rings: counter-clockwise outers and
@@ -644,48 +687,69 @@ bool IsCrack(const Path& hole, double area) {
     return 2 * area < 0.5 * b2_linearSlop * kIntPerUnit * perimeter;
 }
 
-// Each hole with the smallest outer around it; every group starts with its outer. Nesting is worked
-// out here rather than taken from Clipper's PolyTree, which nests wrongly at times. A hole may touch
-// its outer anywhere, even at all of its vertices, so it is placed by a point strictly inside it.
-std::vector<Paths> GroupHoles(Paths rings) {
-    std::vector<int> outers;
-    std::vector<double> areas(rings.size());
-    std::vector<ClipperLib::IntRect> bounds(rings.size());
+// For each ring, the outer it belongs to: itself for an outer, the smallest outer around it for a
+// hole, -1 for a hole that is dropped. Nesting is worked out here rather than taken from Clipper's
+// PolyTree, which nests wrongly at times. A hole may touch its outer anywhere, even at all of its
+// vertices, so it is placed by a point strictly inside it.
+std::vector<int> GroupHoles(const Paths& rings) {
+    thread_local std::vector<int> outers;
+    thread_local std::vector<double> areas;
+    thread_local std::vector<ClipperLib::IntRect> bounds;
+    outers.clear();
+    areas.resize(rings.size());
+    bounds.resize(rings.size());
+    std::vector<int> owner(rings.size(), -1);
     for (std::size_t i = 0; i < rings.size(); ++i) {
         areas[i] = ClipperLib::Area(rings[i]);
         bounds[i] = Bounds(rings[i]);
-        if (areas[i] >= 0) outers.push_back(static_cast<int>(i));
+        if (areas[i] >= 0) {
+            outers.push_back(static_cast<int>(i));
+            owner[i] = static_cast<int>(i);
+        }
     }
-    std::vector<Paths> groups(outers.size());
-    for (std::size_t g = 0; g < outers.size(); ++g)
-        groups[g].push_back(std::move(rings[outers[g]]));
     for (std::size_t h = 0; h < rings.size(); ++h) {
         if (areas[h] >= 0 || IsCrack(rings[h], -areas[h])) continue;
         const ClipperLib::IntRect& hb = bounds[h];
         const IntPoint inside = InteriorPoint6(rings[h]);
         int best = -1;
-        for (std::size_t g = 0; g < outers.size(); ++g) {
-            const ClipperLib::IntRect& ob = bounds[outers[g]];
+        for (const int o : outers) {
+            const ClipperLib::IntRect& ob = bounds[static_cast<std::size_t>(o)];
             if (hb.left < ob.left || hb.right > ob.right || hb.top < ob.top || hb.bottom > ob.bottom)
                 continue;
-            if (areas[outers[g]] < -areas[h]) continue;
-            if (best >= 0 && areas[outers[g]] >= areas[outers[best]]) continue;
-            if (PointInRing6(inside, groups[g][0]) == 1) best = static_cast<int>(g);
+            if (areas[static_cast<std::size_t>(o)] < -areas[h]) continue;
+            if (best >= 0 && areas[static_cast<std::size_t>(o)] >= areas[static_cast<std::size_t>(best)])
+                continue;
+            if (PointInRing6(inside, rings[static_cast<std::size_t>(o)]) == 1) best = o;
         }
-        if (best >= 0) groups[best].push_back(std::move(rings[h]));
+        owner[h] = best;
     }
-    return groups;
+    return owner;
 }
 
 void SplitAtHoles(const Paths& group, int depth, std::vector<Path>& out);
 void Collect(Paths rings, int depth, std::vector<Path>& out);
 
+// Each outer in turn: alone as it is, or with its holes (in their order) cut open.
 void Collect(Paths rings, int depth, std::vector<Path>& out) {
-    for (Paths& group : GroupHoles(std::move(rings))) {
-        if (group.size() == 1)
-            out.push_back(std::move(group[0]));
-        else
-            SplitAtHoles(group, depth, out);
+    const std::vector<int> owner = GroupHoles(rings);
+    // Holes of each outer, linked in ring order.
+    std::vector<int> firstHole(rings.size(), -1), nextHole(rings.size(), -1);
+    for (std::size_t h = rings.size(); h-- > 0;) {
+        const int o = owner[h];
+        if (o < 0 || o == static_cast<int>(h)) continue;
+        nextHole[h] = firstHole[static_cast<std::size_t>(o)];
+        firstHole[static_cast<std::size_t>(o)] = static_cast<int>(h);
+    }
+    for (std::size_t o = 0; o < rings.size(); ++o) {
+        if (owner[o] != static_cast<int>(o)) continue;
+        if (firstHole[o] < 0) {
+            out.push_back(std::move(rings[o]));
+            continue;
+        }
+        Paths group{std::move(rings[o])};
+        for (int h = firstHole[o]; h >= 0; h = nextHole[static_cast<std::size_t>(h)])
+            group.push_back(std::move(rings[static_cast<std::size_t>(h)]));
+        SplitAtHoles(group, depth, out);
     }
 }
 
@@ -757,7 +821,9 @@ bool InClosedTriangle(const IntPoint& p, const IntPoint& a, const IntPoint& b, c
 // become collinear with their neighbours are removed as they appear (they add no area).
 void Triangulate(const Path& ring, std::vector<Triangle>& triangles) {
     const int count = static_cast<int>(ring.size());
-    std::vector<int> prev(count), next(count);
+    thread_local std::vector<int> prev, next;
+    prev.resize(static_cast<std::size_t>(count));
+    next.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         prev[i] = (i + count - 1) % count;
         next[i] = (i + 1) % count;
@@ -854,9 +920,11 @@ void MergeConvex(const Path& ring, const std::vector<Triangle>& triangles, Merge
     std::vector<MergedPiece>& pieces = merged.pieces;
     pieces.assign(static_cast<std::size_t>(count), MergedPiece{});
     merged.nextTriangle.assign(static_cast<std::size_t>(count), -1);
-    std::vector<int> owner(static_cast<std::size_t>(count));
+    thread_local std::vector<int> owner;
+    owner.resize(static_cast<std::size_t>(count));
     // Each triangle edge with the triangles on either side: the first to list it and the last other.
-    std::vector<std::pair<std::uint64_t, int>> edges;
+    thread_local std::vector<std::pair<std::uint64_t, int>> edges;
+    edges.clear();
     edges.reserve(static_cast<std::size_t>(count) * 3);
     for (int i = 0; i < count; ++i) {
         MergedPiece& piece = pieces[static_cast<std::size_t>(i)];

@@ -1,5 +1,5 @@
 #include "Engine/Platform/Detail/SdlModuleEntry.h"
-#include "Engine/Audio/SdlMixerAudioBackend.h"
+#include "Engine/Audio/SdlAudioBackend.h"
 #include "Engine/Platform/SdlPlatform.h"
 
 extern "C" {
@@ -9,6 +9,6 @@ Engine::Platform::IPlatform* inkguard_sdl_create_platform() {
 }
 
 Engine::Audio::IAudioBackend* inkguard_sdl_create_audio() {
-    return Engine::Audio::SdlMixerAudioBackend::Create().release();
+    return Engine::Audio::SdlAudioBackend::Create().release();
 }
 }

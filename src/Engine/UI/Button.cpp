@@ -7,6 +7,7 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/CanvasGroup.h"
+#include "Engine/UI/Detail/UiRevision.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,11 +21,18 @@ void Button::SetInteractable(bool interactable) {
 
 bool Button::IsInteractable() const {
     if (!_interactable || !IsActiveAndEnabled()) return false;
+    const std::uint64_t revision = Detail::HierarchyRevision();
+    if (revision == _groupsRevision) return _groupsAllow;
+    _groupsAllow = true;
     for (const SceneObject* o = GetSceneObject(); o; o = o->Parent()) {
-        if (auto* group = o->GetComponent<CanvasGroup>(); group && !group->Interactable()) return false;
+        if (auto* group = o->GetComponent<CanvasGroup>(); group && !group->Interactable()) {
+            _groupsAllow = false;
+            break;
+        }
         if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) break;
     }
-    return true;
+    _groupsRevision = revision;
+    return _groupsAllow;
 }
 
 void Button::Click() {

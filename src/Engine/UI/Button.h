@@ -6,6 +6,8 @@
 #include "Engine/Rx/Unit.h"
 #include "Engine/Scene/Behaviour.h"
 
+#include <cstdint>
+
 namespace Engine::UI {
 
 // A pressable UI element, on an object with a graphic (its hit area). A press and a release of one
@@ -57,6 +59,9 @@ private:
     float _transitionDuration = 0.08f;
     bool _pressed = false;
     float _press = 0.0f; // 0 released .. 1 pressed, eased
+    // What the canvas groups above allow, as of the UI revision kept beside it.
+    mutable std::uint64_t _groupsRevision = ~std::uint64_t{0};
+    mutable bool _groupsAllow = true;
 };
 
 } // namespace Engine::UI

@@ -8,11 +8,13 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/UI/CanvasScaler.h"
+#include "Engine/UI/Detail/UiRevision.h"
 #include "Engine/UI/EventSystem.h"
 #include "Engine/UI/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Engine::UI {
 
@@ -23,12 +25,34 @@ std::vector<Canvas*>& EnabledCanvases() {
 }
 } // namespace
 
+Canvas::Canvas() {
+    Detail::BumpCanvasRevision();
+}
+
+Canvas::~Canvas() {
+    Detail::BumpCanvasRevision();
+}
+
+void Canvas::OnDestroyRequested() {
+    Behaviour::OnDestroyRequested();
+    Detail::BumpCanvasRevision();
+}
+
 float Canvas::ScaleFactor() const {
+    const int width = Screen::Width(), height = Screen::Height();
+    const std::uint64_t revision = Detail::UiRevision();
+    if (revision == _factorRevision && width == _factorWidth && height == _factorHeight &&
+        std::memcmp(&_factorOwn, &_scaleFactor, sizeof(float)) == 0)
+        return _factor;
     float factor = _scaleFactor;
     if (auto* scaler = GetComponent<CanvasScaler>())
-        factor = scaler->ComputeScaleFactor(
-            {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
-    return std::isfinite(factor) && factor > 0.0f ? factor : 1.0f;
+        factor = scaler->ComputeScaleFactor({static_cast<float>(width), static_cast<float>(height)});
+    _factor = std::isfinite(factor) && factor > 0.0f ? factor : 1.0f;
+    _factorRevision = revision;
+    _factorWidth = width;
+    _factorHeight = height;
+    _factorOwn = _scaleFactor;
+    return _factor;
 }
 
 void Canvas::SetScaleFactor(float factor) {
@@ -45,9 +69,17 @@ Vector2 Canvas::Size() const {
 }
 
 bool Canvas::IsRootCanvas() const {
+    const std::uint64_t revision = Detail::CanvasHierarchyRevision();
+    if (revision == _rootRevision) return _isRoot;
+    _isRoot = true;
     for (const SceneObject* o = GetSceneObject() ? GetSceneObject()->Parent() : nullptr; o; o = o->Parent())
-        if (o->GetComponent<Canvas>()) return false;
-    return true;
+        if (o->GetComponent<Canvas>()) {
+            _isRoot = false;
+            break;
+        }
+    // Not kept before the canvas is on an object: attaching it changes no count.
+    if (GetSceneObject()) _rootRevision = revision;
+    return _isRoot;
 }
 
 void Canvas::UpdateLayout() {

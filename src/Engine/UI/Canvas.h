@@ -16,6 +16,9 @@ namespace Engine::UI {
 // Serialised fields: sortingOrder, scaleFactor (used when no CanvasScaler is on the object).
 class Canvas : public Behaviour {
 public:
+    Canvas();
+    ~Canvas() override;
+
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
     // Canvas units to screen pixels: the CanvasScaler's factor, else the canvas's own.
@@ -39,12 +42,21 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
+protected:
+    void OnDestroyRequested() override;
+
 private:
     int _sortingOrder = 0;
     float _scaleFactor = 1.0f;
     // What the elements were last laid out for; equal values mean they are still in place.
     Vector2 _laidOutSize{-1.0f, -1.0f};
     std::uint64_t _laidOutRevision = ~std::uint64_t{0};
+    // Asked thousands of times a frame; kept with the UI revision (and screen size) they hold for.
+    mutable std::uint64_t _rootRevision = ~std::uint64_t{0};
+    mutable bool _isRoot = true;
+    mutable std::uint64_t _factorRevision = ~std::uint64_t{0};
+    mutable int _factorWidth = -1, _factorHeight = -1;
+    mutable float _factorOwn = 0.0f, _factor = 1.0f;
 };
 
 } // namespace Engine::UI

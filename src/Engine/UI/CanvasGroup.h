@@ -10,14 +10,20 @@ namespace Engine::UI {
 // Serialised fields: alpha, interactable, blocksRaycasts.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup();
+    ~CanvasGroup() override;
+
     float Alpha() const { return _alpha; }
     void SetAlpha(float alpha); // clamped to [0, 1]
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool v) { _interactable = v; }
+    void SetInteractable(bool v);
     bool BlocksRaycasts() const { return _blocksRaycasts; }
-    void SetBlocksRaycasts(bool v) { _blocksRaycasts = v; }
+    void SetBlocksRaycasts(bool v);
 
     void Fields(FieldVisitor& visitor) override;
+
+protected:
+    void OnDestroyRequested() override;
 
 private:
     float _alpha = 1.0f;

@@ -3,11 +3,36 @@
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/FieldVisitor.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/UI/Detail/UiRevision.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Engine::UI {
+
+// Canvases keep the factor they worked out until the UI revision moves.
+CanvasScaler::CanvasScaler() {
+    Detail::BumpUiRevision();
+}
+
+CanvasScaler::~CanvasScaler() {
+    Detail::BumpUiRevision();
+}
+
+void CanvasScaler::OnDestroyRequested() {
+    Component::OnDestroyRequested();
+    Detail::BumpUiRevision();
+}
+
+void CanvasScaler::SetUiScaleMode(ScaleMode mode) {
+    _mode = mode;
+    Detail::BumpUiRevision();
+}
+
+void CanvasScaler::SetScreenMatchMode(ScreenMatchMode mode) {
+    _matchMode = mode;
+    Detail::BumpUiRevision();
+}
 
 void CanvasScaler::SetReferenceResolution(Vector2 resolution) {
     if (!(resolution.x > 0.0f) || !(resolution.y > 0.0f)) {
@@ -15,10 +40,12 @@ void CanvasScaler::SetReferenceResolution(Vector2 resolution) {
         return;
     }
     _referenceResolution = resolution;
+    Detail::BumpUiRevision();
 }
 
 void CanvasScaler::SetMatchWidthOrHeight(float match) {
     _match = std::isfinite(match) ? std::clamp(match, 0.0f, 1.0f) : 0.0f;
+    Detail::BumpUiRevision();
 }
 
 void CanvasScaler::SetScaleFactor(float factor) {
@@ -27,6 +54,7 @@ void CanvasScaler::SetScaleFactor(float factor) {
         return;
     }
     _scaleFactor = factor;
+    Detail::BumpUiRevision();
 }
 
 float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
@@ -46,6 +74,7 @@ void CanvasScaler::Fields(FieldVisitor& v) {
     v.Field("matchWidthOrHeight", _match);
     v.Field("scaleFactor", _scaleFactor);
     if (!v.IsReading()) return;
+    Detail::BumpUiRevision();
     SetMatchWidthOrHeight(_match);
     if (!(_referenceResolution.x > 0.0f && _referenceResolution.y > 0.0f)) {
         Debug::LogError("CanvasScaler: referenceResolution must be positive; using 750 x 1334");

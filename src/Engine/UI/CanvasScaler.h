@@ -19,10 +19,13 @@ public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
+    CanvasScaler();
+    ~CanvasScaler() override;
+
     ScaleMode UiScaleMode() const { return _mode; }
-    void SetUiScaleMode(ScaleMode mode) { _mode = mode; }
+    void SetUiScaleMode(ScaleMode mode);
     ScreenMatchMode GetScreenMatchMode() const { return _matchMode; }
-    void SetScreenMatchMode(ScreenMatchMode mode) { _matchMode = mode; }
+    void SetScreenMatchMode(ScreenMatchMode mode);
     Vector2 ReferenceResolution() const { return _referenceResolution; }
     // Non-positive sizes are refused with an error line.
     void SetReferenceResolution(Vector2 resolution);
@@ -35,6 +38,9 @@ public:
     float ComputeScaleFactor(Vector2 screenSize) const;
 
     void Fields(FieldVisitor& visitor) override;
+
+protected:
+    void OnDestroyRequested() override;
 
 private:
     ScaleMode _mode = ScaleMode::ScaleWithScreenSize;

@@ -2,14 +2,33 @@
 
 #include "Engine/Content/FieldVisitor.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/UI/Detail/UiRevision.h"
 #include "Engine/UI/RectTransform.h"
 
 #include <vector>
 
 namespace Engine::UI {
 
+// Hit targets are kept per canvas: a graphic made or destroyed makes them stale.
+Graphic::Graphic() {
+    Detail::BumpUiRevision();
+}
+
+Graphic::~Graphic() {
+    Detail::BumpUiRevision();
+}
+
+void Graphic::OnDestroyRequested() {
+    Behaviour::OnDestroyRequested();
+    Detail::BumpUiRevision();
+}
+
 RectTransform* Graphic::GetRectTransform() const {
-    return GetComponent<RectTransform>();
+    const std::uint64_t revision = RectTransform::LookupRevision();
+    if (revision == _rectRevision) return _rect;
+    _rect = GetComponent<RectTransform>();
+    if (GetSceneObject()) _rectRevision = revision;
+    return _rect;
 }
 
 Canvas* Graphic::GetCanvas() const {

@@ -4,6 +4,8 @@
 #include "Engine/Math/Vector2.h"
 #include "Engine/Scene/Behaviour.h"
 
+#include <cstdint>
+
 namespace Engine::UI {
 
 class Canvas;
@@ -15,6 +17,9 @@ struct DrawContext;
 // when there is none.
 class Graphic : public Behaviour {
 public:
+    Graphic();
+    ~Graphic() override;
+
     Color GetColor() const { return _color; }
     void SetColor(Color color) { _color = color; }
     float Alpha() const { return _color.a; }
@@ -33,11 +38,17 @@ public:
     void Awake() override;
 
 protected:
+    void OnDestroyRequested() override;
     // The fields every graphic has: color, raycastTarget.
     void GraphicFields(FieldVisitor& visitor);
 
     Color _color = Color::White();
     bool _raycastTarget = true;
+
+private:
+    // Found again once an element is made, destroyed or moved.
+    mutable RectTransform* _rect = nullptr;
+    mutable std::uint64_t _rectRevision = ~std::uint64_t{0};
 };
 
 } // namespace Engine::UI

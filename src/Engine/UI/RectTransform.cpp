@@ -6,6 +6,7 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/UI/Canvas.h"
+#include "Engine/UI/Detail/UiRevision.h"
 
 namespace Engine::UI {
 
@@ -28,9 +29,18 @@ RectTransform::~RectTransform() {
     ++ElementRevision();
 }
 
+void RectTransform::OnDestroyRequested() {
+    Component::OnDestroyRequested();
+    Detail::BumpUiRevision();
+}
+
+std::uint64_t RectTransform::LookupRevision() {
+    return LayoutRevision() + Detail::UiRevision();
+}
+
 std::uint64_t RectTransform::LayoutRevision() {
     // Reparenting is counted by the Transform: it moves an element under another rectangle.
-    return ElementRevision() + Detail::ParentingRevision();
+    return ElementRevision() + Engine::Detail::ParentingRevision();
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
@@ -95,8 +105,12 @@ void RectTransform::SetCorners(Vector2 min, Vector2 max) {
 }
 
 bool RectTransform::IsDrivenByCanvas() const {
+    const std::uint64_t revision = Detail::CanvasHierarchyRevision();
+    if (revision == _drivenRevision) return _driven;
     const Canvas* canvas = GetComponent<Canvas>();
-    return canvas && canvas->IsRootCanvas();
+    _driven = canvas && canvas->IsRootCanvas();
+    if (GetSceneObject()) _drivenRevision = revision;
+    return _driven;
 }
 
 Canvas* RectTransform::GetCanvas() const {
@@ -114,10 +128,18 @@ Rect RectTransform::GetRect() const {
     return RectIn(ParentRect());
 }
 
-Rect RectTransform::ParentRect() const {
+const RectTransform* RectTransform::ParentRectTransform() const {
+    const std::uint64_t revision = LookupRevision();
+    if (revision == _parentRevision) return _parentRect;
     const SceneObject* self = GetSceneObject();
     const SceneObject* parent = self ? self->Parent() : nullptr;
-    const RectTransform* rect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    _parentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (self) _parentRevision = revision;
+    return _parentRect;
+}
+
+Rect RectTransform::ParentRect() const {
+    const RectTransform* rect = ParentRectTransform();
     // Under a plain object the element hangs on a point.
     return rect ? rect->GetRect() : Rect{};
 }

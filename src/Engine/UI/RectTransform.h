@@ -59,11 +59,17 @@ public:
     // Changes whenever an element is made, loaded, removed or moves to another parent; canvases
     // lay out again only when it (or their size) changed.
     static std::uint64_t LayoutRevision();
+    // Changes also when an element is about to be destroyed: for those who keep a found rectangle.
+    static std::uint64_t LookupRevision();
 
     void Fields(FieldVisitor& visitor) override;
 
+protected:
+    void OnDestroyRequested() override;
+
 private:
     void SyncTree(const Rect& parentRect);
+    const RectTransform* ParentRectTransform() const;
     void SyncTo(Transform& transform, Vector2 reference);
     Rect RectIn(const Rect& parent) const;
     Rect ParentRect() const;
@@ -80,6 +86,12 @@ private:
     // The local x, y written last; a different value means the Transform was moved directly.
     Vector2 _written;
     bool _synced = false;
+    // Whether a root canvas drives this rectangle, as of the canvas revision kept beside it.
+    mutable std::uint64_t _drivenRevision = ~std::uint64_t{0};
+    mutable bool _driven = false;
+    // The parent object's rectangle, as of the lookup revision kept beside it.
+    mutable std::uint64_t _parentRevision = ~std::uint64_t{0};
+    mutable const RectTransform* _parentRect = nullptr;
 };
 
 } // namespace Engine::UI

@@ -112,3 +112,28 @@ TEST(JsonDocumentTest, NestingPastTheLimitNamesWhereItWent) {
     EXPECT_FALSE(JsonDocument::Parse("[1, {\"a\": [2, 3, [" + nested(1), error));
     EXPECT_EQ(error, "not valid JSON") << "shallow text that is cut short is merely invalid";
 }
+
+// Strings and gaps are read in blocks of bytes: whatever stops a block must be seen at every
+// position in it and past it.
+TEST(JsonDocumentTest, StringsAndGapsReadAlikeAtEveryLength) {
+    for (std::size_t n = 0; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        const std::string plain(n, 'k');
+        const std::string gap = std::string(n, ' ') + "\n\t\r" + std::string(n % 7, ' ');
+        auto doc = Read("{" + gap + "\"" + plain + "\"" + gap + ":" + gap + "[\"" + plain + "\\n" + plain +
+                        "\", \"" + plain + "\xc3\xa9" + plain + "\", \"" + plain + "\"]" + gap + "}");
+        ASSERT_TRUE(doc);
+        const JsonNode* list = doc->Root().Find(plain);
+        ASSERT_TRUE(list && list->IsArray());
+        std::vector<std::string> strings;
+        for (auto& e : *list)
+            strings.emplace_back(e.String());
+        EXPECT_EQ(strings,
+                  (std::vector<std::string>{plain + "\n" + plain, plain + "\xc3\xa9" + plain, plain}));
+        std::string error;
+        EXPECT_EQ(JsonDocument::Parse("[\"" + plain + "\t" + plain + "\"]", error), nullptr);
+        EXPECT_EQ(JsonDocument::Parse("[\"" + plain + "\xff" + plain + "\"]", error), nullptr);
+        EXPECT_EQ(JsonDocument::Parse("[\"" + plain, error), nullptr) << "a string cut off by the end";
+        EXPECT_EQ(JsonDocument::Parse("[1]" + gap + "x", error), nullptr) << "text after the value";
+    }
+}

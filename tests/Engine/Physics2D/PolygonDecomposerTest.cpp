@@ -671,6 +671,26 @@ TEST(PolygonDecomposer, LongDrawnLinesKeepTheirWholeShape) {
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
+// Wide and large enough that the holes are cut with Clipper's sweep turned a quarter.
+TEST(PolygonDecomposer, HolesInAWideOutlineAreCutOpen) {
+    Paths paths{Star(1200, 1, 10.0f)};
+    for (Vector2& p : paths[0])
+        p.x *= 2;
+    std::vector<Vector2> centres;
+    for (int i = 0; i < 5; ++i)
+        for (int k = 0; k < 5; ++k) {
+            const Vector2 corner(-6.25f + 2.5f * static_cast<float>(i),
+                                 -6.25f + 2.5f * static_cast<float>(k));
+            paths.push_back(Square(corner, 1, true));
+            centres.push_back(corner + Vector2(0.5f, 0.5f));
+        }
+    b2World world(b2Vec2(0, -9.81f));
+    const std::vector<ConvexPiece> pieces = PolygonDecomposer::Decompose(paths);
+    ExpectTilesFill(world, paths, pieces);
+    for (Vector2 c : centres)
+        EXPECT_FALSE(Covers(pieces, c)) << c.x << "," << c.y;
+}
+
 TEST(PolygonDecomposer, PathsCrossingThemselvesThousandsOfTimesAreRefused) {
     std::vector<std::string> warnings;
     auto previous = Debug::SetSink([&](LogType, std::string_view line) { warnings.emplace_back(line); });

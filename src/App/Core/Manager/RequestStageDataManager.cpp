@@ -1,10 +1,10 @@
 #include "App/Core/Manager/RequestStageDataManager.h"
 
 #include "App/Core/Manager/RequestDataManager.h"
-#include "Engine/Device/Application.h"
+#include "Engine/Content/Resources.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/EnumTraits.h"
-#include "Engine/Content/Resources.h"
+#include "Engine/Device/Application.h"
 #include "LoomLib/Config/AppConfigReader.h"
 
 #include <nlohmann/json.hpp>
@@ -37,11 +37,14 @@ std::vector<Const::StageData> DefaultList() {
     return {stage};
 }
 
-bool ReadInt(const json& node, const char* member, std::int32_t& out, const std::string& where, bool log) {
+// `flawed` is set whenever a record has a problem worth a log line (logged or not).
+bool ReadInt(const json& node, const char* member, std::int32_t& out, const std::string& where, bool log,
+             bool& flawed) {
     auto it = node.find(member);
     if (it == node.end()) return false;
     if (!it->is_number_integer() || it->get<long long>() < std::numeric_limits<std::int32_t>::min() ||
         it->get<long long>() > std::numeric_limits<std::int32_t>::max()) {
+        flawed = true;
         if (log) Engine::Debug::LogError(where + "/" + member + ": expected a 32-bit integer");
         return false;
     }
@@ -51,9 +54,9 @@ bool ReadInt(const json& node, const char* member, std::int32_t& out, const std:
 
 template <class E>
 bool ReadEnum(const json& node, const char* member, E& out, const std::string& where, bool log,
-              std::string& dropReason) {
+              std::string& dropReason, bool& flawed) {
     std::int32_t value = 0;
-    if (!ReadInt(node, member, value, where, log)) return true;
+    if (!ReadInt(node, member, value, where, log, flawed)) return true;
     if (!Engine::EnumIsDeclared<E>(value)) {
         dropReason = std::string(member) + " " + std::to_string(value) + " is out of range";
         return false;
@@ -65,21 +68,23 @@ bool ReadEnum(const json& node, const char* member, E& out, const std::string& w
 // Members by exact name; others are ignored, missing or mistyped ones keep their zero value.
 // Nothing, with the reason, for a record the game cannot play.
 std::optional<Const::StageData> ReadStage(const json& node, const std::string& where, bool log,
-                                          std::string& dropReason) {
+                                          std::string& dropReason, bool& flawed) {
     Const::StageData stage;
     if (auto it = node.find("GameType"); it != node.end()) {
-        if (it->is_string())
+        if (it->is_string()) {
             stage.GameType = it->get<std::string>();
-        else if (log)
-            Engine::Debug::LogError(where + "/GameType: expected a text");
+        } else {
+            flawed = true;
+            if (log) Engine::Debug::LogError(where + "/GameType: expected a text");
+        }
     }
     if (!RequestStageDataManager::IsPlainSceneName(stage.GameType)) {
         dropReason = "GameType \"" + stage.GameType + "\" is not a plain scene name";
         return std::nullopt;
     }
-    ReadInt(node, "StageFrameNo", stage.StageFrameNo, where, log);
-    if (!ReadEnum(node, "PlayerType", stage.PlayerType, where, log, dropReason) ||
-        !ReadEnum(node, "LocationType", stage.LocationType, where, log, dropReason))
+    ReadInt(node, "StageFrameNo", stage.StageFrameNo, where, log, flawed);
+    if (!ReadEnum(node, "PlayerType", stage.PlayerType, where, log, dropReason, flawed) ||
+        !ReadEnum(node, "LocationType", stage.LocationType, where, log, dropReason, flawed))
         return std::nullopt;
     return stage;
 }
@@ -135,7 +140,7 @@ std::vector<Const::StageData> RequestStageDataManager::GetDataList() const {
     if (fs::is_directory(GetDirectoryPath(), ec) && fs::exists(path, ec)) {
         if (auto text = ReadWholeFile(path)) {
             std::string reason;
-            if (auto list = TryParseDataList(*text, path, reason)) return *list;
+            if (auto list = ParseKnown(*text, path, reason)) return *list;
             Engine::Debug::LogError(path + ": " + reason + "; using the shipped stage list");
         } else {
             Engine::Debug::LogError(path + ": cannot be read; using the shipped stage list");
@@ -147,7 +152,27 @@ std::vector<Const::StageData> RequestStageDataManager::GetDataList() const {
                                 kShippedListResource + "\"; playing the default stage");
         return DefaultList();
     }
-    return ParseDataList(*text, kShippedListResource);
+    std::string reason;
+    if (auto list = ParseKnown(*text, kShippedListResource, reason)) return *list;
+    Engine::Debug::LogError(std::string(kShippedListResource) + ": " + reason +
+                            "; playing the default stage");
+    return DefaultList();
+}
+
+std::optional<std::vector<Const::StageData>> RequestStageDataManager::ParseKnown(const std::string& text,
+                                                                                 const std::string& source,
+                                                                                 std::string& reason) const {
+    // The list is read on every call (the cache may have been replaced since), but the game asks
+    // for it several times a stage and parsing is what costs.
+    if (_parsed && _parsed->text == text && _parsed->source == source) return _parsed->list;
+    bool flawed = false;
+    auto list = TryParseDataList(text, source, reason, true, &flawed);
+    // A list with flawed records says so again on every read.
+    if (list && !flawed)
+        _parsed = Parsed{text, source, *list};
+    else
+        _parsed.reset();
+    return list;
 }
 
 bool RequestStageDataManager::SaveData(const std::string& strJson) {
@@ -244,7 +269,8 @@ bool RequestStageDataManager::IsPlainSceneName(std::string_view name) {
 
 std::optional<std::vector<Const::StageData>>
 RequestStageDataManager::TryParseDataList(std::string_view text, std::string_view source, std::string& reason,
-                                          bool logDropped) {
+                                          bool logDropped, bool* flawed) {
+    bool anyFlaw = false;
     const std::string name(source);
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
@@ -261,15 +287,19 @@ RequestStageDataManager::TryParseDataList(std::string_view text, std::string_vie
         const std::string where = name + ": /StageList/" + std::to_string(i);
         const json& node = (*list)[i];
         if (!node.is_object()) {
+            anyFlaw = true;
             if (logDropped) Engine::Debug::LogError(where + ": expected a stage object; skipped");
             continue;
         }
         std::string dropReason;
-        if (auto stage = ReadStage(node, where, logDropped, dropReason))
+        if (auto stage = ReadStage(node, where, logDropped, dropReason, anyFlaw)) {
             stages.push_back(std::move(*stage));
-        else if (logDropped)
-            Engine::Debug::LogError(where + ": " + dropReason + "; skipped");
+        } else {
+            anyFlaw = true;
+            if (logDropped) Engine::Debug::LogError(where + ": " + dropReason + "; skipped");
+        }
     }
+    if (flawed) *flawed = anyFlaw;
     if (stages.empty()) {
         reason = "/StageList: no stages";
         return std::nullopt;

@@ -49,11 +49,11 @@ public:
     // Parses the stage list form {"StageList": [{...}, ...]}; `source` names the text in log
     // lines. Records that cannot be played (a GameType that is not a plain scene name, an
     // enumeration value out of range, not an object) are dropped with a log line. A document
-    // that holds no playable stage gives nothing and `reason`.
-    static std::optional<std::vector<Const::StageData>> TryParseDataList(std::string_view text,
-                                                                         std::string_view source,
-                                                                         std::string& reason,
-                                                                         bool logDropped = true);
+    // that holds no playable stage gives nothing and `reason`. `flawed` says whether any record
+    // was dropped or had a mistyped member.
+    static std::optional<std::vector<Const::StageData>>
+    TryParseDataList(std::string_view text, std::string_view source, std::string& reason,
+                     bool logDropped = true, bool* flawed = nullptr);
     // As TryParseDataList, with a log line and the one-stage default list instead of nothing.
     static std::vector<Const::StageData> ParseDataList(std::string_view text, std::string_view source);
 
@@ -65,6 +65,16 @@ private:
     RequestStageDataManager() = default;
 
     bool WriteCache(const std::string& text, std::string& error);
+    // TryParseDataList, without parsing again a text it has read before with nothing dropped.
+    std::optional<std::vector<Const::StageData>>
+    ParseKnown(const std::string& text, const std::string& source, std::string& reason) const;
+
+    struct Parsed {
+        std::string text;
+        std::string source;
+        std::vector<Const::StageData> list;
+    };
+    mutable std::optional<Parsed> _parsed;
 
     bool _alreadyLoaded = false;
     Engine::DateTime _lastGetTimeStamp;

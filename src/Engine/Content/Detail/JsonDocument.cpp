@@ -9,21 +9,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine::Detail {
 
 namespace {
 
-// Objects with more members than this get a sorted index for lookups; smaller ones are scanned.
-constexpr std::uint32_t kScannedMembers = 16;
+constexpr std::uint32_t kScannedMembers = JsonNode::kScannedMembers;
 
-// Which of an object's 64 bits a key sets in its member filter: most fields a reader asks for are
-// absent, and the filter says so without a scan.
 std::uint64_t KeyBit(std::string_view key) {
-    const std::size_t n = key.size();
-    const unsigned h = n == 0 ? 0u
-                              : static_cast<unsigned>(n * 7u + static_cast<unsigned char>(key[0]) * 31u +
-                                                      static_cast<unsigned char>(key[n - 1]));
-    return std::uint64_t{1} << (h & 63u);
+    return JsonNode::KeyBit(key);
 }
 
 bool KeyLess(const JsonNode* a, const JsonNode* b) {
@@ -51,8 +48,7 @@ bool Continuation(char c) {
 
 } // namespace
 
-const JsonNode* JsonNode::Find(std::string_view key) const {
-    if (_type != JsonType::Object) return nullptr;
+const JsonNode* JsonNode::FindMember(std::string_view key) const {
     if (_count > kScannedMembers) {
         const JsonNode* const* first = _sorted;
         const JsonNode* const* last = _sorted + _length;
@@ -60,7 +56,6 @@ const JsonNode* JsonNode::Find(std::string_view key) const {
                                    [](const JsonNode* m, std::string_view k) { return m->Key() < k; });
         return it != last && (*it)->Key() == key ? *it : nullptr;
     }
-    if ((_u & KeyBit(key)) == 0) return nullptr;
     const JsonNode* m = this + 1;
     const auto size = static_cast<std::uint32_t>(key.size());
     for (std::uint32_t i = 0; i < _count; ++i, m += m->_span)
@@ -112,21 +107,30 @@ private:
         bool open; // no element read yet
     };
 
+    static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
     void SkipSpace() {
-        for (;;) {
-            const char c = *_p;
-            if (c == ' ') {
-                // Content is indented: long runs of spaces go eight at a time.
-                ++_p;
-                std::uint64_t word;
-                while (_end - _p >= 8 && (std::memcpy(&word, _p, 8), word == 0x2020202020202020ull))
-                    _p += 8;
-            } else if (c == '\n' || c == '\r' || c == '\t') {
-                ++_p;
-            } else {
+        // Most gaps are none or one byte (": ", ","); indentation runs go sixteen bytes at a time.
+        if (!IsSpace(*_p)) return;
+        ++_p;
+        if (!IsSpace(*_p)) return;
+#if defined(__SSE2__)
+        while (_end - _p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(_p));
+            const __m128i space = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
+            const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(space)) & 0xFFFFu;
+            if (other != 0) {
+                _p += __builtin_ctz(other);
                 return;
             }
+            _p += 16;
         }
+#endif
+        // The text's closing zero byte ends the run.
+        while (IsSpace(*_p))
+            ++_p;
     }
 
     bool Document() {
@@ -320,6 +324,22 @@ private:
     // Reads a string at the opening quote, decoding escapes into the text itself.
     bool String(std::string_view& out) {
         char* p = ++_p;
+#if defined(__SSE2__)
+        // Sixteen plain bytes at a time: the first quote, backslash, control or non-ASCII byte stops it
+        // (bytes from 0x80 are negative as signed and so below the space too).
+        while (_end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i special = _mm_or_si128(
+                _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+            const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(special));
+            if (stop != 0) {
+                p += __builtin_ctz(stop);
+                break;
+            }
+            p += 16;
+        }
+#endif
         while (kPlain[static_cast<unsigned char>(*p)])
             ++p;
         char* w = p;

@@ -60,8 +60,13 @@ public:
     std::uint32_t Ordinal() const { return _ordinal; }
 
     // The member under `key` (the last one, as with duplicate keys the last wins); nullptr when
-    // absent or when this is no object.
-    const JsonNode* Find(std::string_view key) const;
+    // absent or when this is no object. Inline up to the filter: most keys a reader asks for are
+    // absent, and a build asks some twenty thousand times.
+    const JsonNode* Find(std::string_view key) const {
+        if (_type != JsonType::Object) return nullptr;
+        if (_count <= kScannedMembers && (_u & KeyBit(key)) == 0) return nullptr;
+        return FindMember(key);
+    }
 
     // Elements of an array or members of an object, in the text's order.
     class Iterator {
@@ -93,9 +98,23 @@ public:
     // Object members ordered by key (the order warnings and overrides follow).
     std::vector<const JsonNode*> SortedMembers() const;
 
+    // Objects with more members than this get a sorted index for lookups; smaller ones are scanned.
+    static constexpr std::uint32_t kScannedMembers = 16;
+    // Which of a small object's 64 bits a key sets in its member filter: most fields a reader asks
+    // for are absent, and the filter says so without a scan.
+    static std::uint64_t KeyBit(std::string_view key) {
+        const std::size_t n = key.size();
+        const unsigned h = n == 0 ? 0u
+                                  : static_cast<unsigned>(n * 7u + static_cast<unsigned char>(key[0]) * 31u +
+                                                          static_cast<unsigned char>(key[n - 1]));
+        return std::uint64_t{1} << (h & 63u);
+    }
+
 private:
     friend class JsonDocument;
     friend class JsonParser;
+
+    const JsonNode* FindMember(std::string_view key) const;
 
     const char* _key = nullptr;
     union {

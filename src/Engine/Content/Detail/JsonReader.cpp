@@ -77,18 +77,9 @@ bool JsonReader::Has(std::string_view name) const {
     return name.empty() || _node.Find(name);
 }
 
-const JsonNode* JsonReader::Find(std::string_view key) {
-    if (key.empty()) return &_node;
-    const JsonNode* found = _node.Find(key);
-    if (!found) return nullptr;
-    const std::uint32_t ordinal = found->Ordinal();
-    if (ordinal < 64) {
-        _read |= std::uint64_t{1} << ordinal;
-    } else {
-        if (_readMore.size() <= ordinal - 64) _readMore.resize(ordinal - 63);
-        _readMore[ordinal - 64] = true;
-    }
-    return found;
+void JsonReader::MarkReadPast64(std::uint32_t ordinal) {
+    if (_readMore.size() <= ordinal - 64) _readMore.resize(ordinal - 63);
+    _readMore[ordinal - 64] = true;
 }
 
 bool JsonReader::WasRead(std::uint32_t ordinal) const {
@@ -161,9 +152,10 @@ void JsonReader::Visit(std::string_view name, double& v) {
 }
 
 void JsonReader::CheckRange(std::string_view name, std::span<const float> values, Range range) {
-    if (!Has(name)) return;
     for (float x : values)
         if (!(x >= range.min && x <= range.max)) {
+            // A field the content does not set keeps its value, in range or not.
+            if (!Has(name)) return;
             char text[96];
             std::snprintf(text, sizeof text, "%g is out of range (%g to %g)", static_cast<double>(x),
                           static_cast<double>(range.min), static_cast<double>(range.max));

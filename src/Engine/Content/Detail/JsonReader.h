@@ -47,7 +47,13 @@ public:
     void CheckRange(std::string_view name, std::span<const float> values, Range range) override;
 
     // The value under `key`, counted as read; nullptr when absent or when the node is no object.
-    const JsonNode* Find(std::string_view key);
+    // Inline: a component's fields are mostly absent from its content, and each asks.
+    const JsonNode* Find(std::string_view key) {
+        if (key.empty()) return &_node;
+        const JsonNode* found = _node.Find(key);
+        if (found) MarkRead(found->Ordinal());
+        return found;
+    }
     const JsonNode& Node() const { return _node; }
     // The JSON path of this node, and of `key` below it.
     const JsonPath& Path() const { return _path; }
@@ -64,6 +70,13 @@ public:
 
 private:
     bool WasRead(std::uint32_t ordinal) const;
+    void MarkRead(std::uint32_t ordinal) {
+        if (ordinal < 64)
+            _read |= std::uint64_t{1} << ordinal;
+        else
+            MarkReadPast64(ordinal);
+    }
+    void MarkReadPast64(std::uint32_t ordinal);
 
     const JsonNode& _node;
     BuildContext& _ctx;

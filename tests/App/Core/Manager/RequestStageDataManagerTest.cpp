@@ -243,3 +243,18 @@ TEST_F(RequestStageDataManagerDownloadTest, GetDataListSkipsWhatCannotBePlayed) 
     for (const auto& line : errors.Lines())
         EXPECT_NE(line.find("; skipped"), std::string::npos) << line;
 }
+
+TEST_F(RequestStageDataManagerDownloadTest, EveryReadSeesTheCacheAsItIsNowAndLogsItsFlawsAgain) {
+    auto& manager = RequestStageDataManager::I();
+    ASSERT_TRUE(manager.SaveData(kListA));
+    EXPECT_EQ(manager.GetDataList(), Parsed(kListA));
+    EXPECT_EQ(manager.GetDataList(), Parsed(kListA));
+    ASSERT_TRUE(manager.SaveData(kListB));
+    EXPECT_EQ(manager.GetDataList(), Parsed(kListB));
+    ASSERT_TRUE(manager.SaveData(R"({"StageList": [{"GameType": "InGame", "StageFrameNo": "4"}, 7]})"));
+    for (int read = 0; read < 2; ++read) {
+        Tests::LogCapture errors;
+        EXPECT_EQ(manager.GetDataList(), std::vector<StageData>{Stage("InGame", 0)});
+        EXPECT_EQ(errors.Lines().size(), 2u) << "read " << read;
+    }
+}

@@ -1,5 +1,6 @@
-#include "Engine/Audio/SdlMixerAudioBackend.h"
+#include "Engine/Audio/SdlAudioBackend.h"
 
+#include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/Audio/Synth.h"
 #include "Engine/Core/Debug.h"
@@ -25,7 +26,7 @@ using namespace Engine::Audio;
 namespace {
 
 // The disk driver writes what the device would play to a file, in real time.
-class SdlMixerAudioBackendTest : public testing::Test {
+class SdlAudioBackendTest : public testing::Test {
 protected:
     void SetUp() override {
         _file = (std::filesystem::temp_directory_path() /
@@ -46,12 +47,12 @@ protected:
             setenv("SDL_AUDIODRIVER", _savedDriver.c_str(), 1);
     }
 
-    std::unique_ptr<SdlMixerAudioBackend> Open(int channels = SdlMixerAudioBackend::kDefaultChannels) {
-        std::unique_ptr<IAudioBackend> backend = SdlMixerAudioBackend::Create(channels);
-        auto* sdl = dynamic_cast<SdlMixerAudioBackend*>(backend.get());
+    std::unique_ptr<SdlAudioBackend> Open(int voices = SdlAudioBackend::kDefaultVoices) {
+        std::unique_ptr<IAudioBackend> backend = SdlAudioBackend::Create(voices);
+        auto* sdl = dynamic_cast<SdlAudioBackend*>(backend.get());
         if (!sdl) return nullptr;
         backend.release();
-        return std::unique_ptr<SdlMixerAudioBackend>(sdl);
+        return std::unique_ptr<SdlAudioBackend>(sdl);
     }
 
     // Runs frames on the wall clock until the voice ends; false on time-out.
@@ -69,11 +70,20 @@ protected:
         return true;
     }
 
-    std::vector<std::int16_t> Written() const {
+    // The device output as floats, whichever format the device took. Call after closing it.
+    std::vector<float> Written(VoiceMixer::SampleFormat format) const {
         std::ifstream in(_file, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<std::int16_t> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        std::vector<float> samples;
+        if (format == VoiceMixer::SampleFormat::F32) {
+            samples.resize(bytes.size() / 4);
+            std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
+        } else {
+            std::vector<std::int16_t> shorts(bytes.size() / 2);
+            std::memcpy(shorts.data(), bytes.data(), shorts.size() * 2);
+            for (std::int16_t s : shorts)
+                samples.push_back(static_cast<float>(s) / 32767.0f);
+        }
         return samples;
     }
 
@@ -86,17 +96,15 @@ std::shared_ptr<AudioClip> Beep(float seconds, float amplitude = 0.8f) {
     return s.ToClip("Beep", s.Tone(Synth::Waveform::Sine, seconds, 1000.0f, amplitude));
 }
 
-} // namespace
-
 // Where the sound is in the device output: first and last loud frame, and the peak.
 struct Heard {
     double start = -1, end = -1;
     float peak = 0;
 };
-Heard Analyse(const std::vector<std::int16_t>& samples, int channels, int rate) {
+Heard Analyse(const std::vector<float>& samples, int channels, int rate) {
     Heard h;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const float v = std::abs(samples[i]) / 32767.0f;
+        const float v = std::abs(samples[i]);
         h.peak = std::max(h.peak, v);
         if (v > 0.01f) {
             const double t = static_cast<double>(i / static_cast<std::size_t>(channels)) / rate;
@@ -107,7 +115,9 @@ Heard Analyse(const std::vector<std::int16_t>& samples, int channels, int rate) 
     return h;
 }
 
-TEST_F(SdlMixerAudioBackendTest, WritesTheClipAtItsVolumeAndPitch) {
+} // namespace
+
+TEST_F(SdlAudioBackendTest, WritesTheClipAtItsVolumeAndPitch) {
     struct Case {
         float volume, pitch, heardSeconds;
     };
@@ -126,14 +136,48 @@ TEST_F(SdlMixerAudioBackendTest, WritesTheClipAtItsVolumeAndPitch) {
         }
         ASSERT_TRUE(WaitUntilEnded(*backend, id, 60.0f));
         const int rate = backend->DeviceSampleRate(), channels = backend->DeviceChannels();
+        const auto format = backend->DeviceFormat();
         backend.reset(); // closes the file
-        const Heard h = Analyse(Written(), channels, rate);
+        const Heard h = Analyse(Written(format), channels, rate);
         EXPECT_NEAR(h.peak, 0.8f * c.volume, 0.02f);
         EXPECT_NEAR(h.end - h.start, c.heardSeconds, 0.01);
     }
 }
 
-TEST_F(SdlMixerAudioBackendTest, LoopsUntilStopped) {
+// The device writes the clip itself, frame for frame, on every channel.
+TEST_F(SdlAudioBackendTest, WritesEverySampleOfTheClip) {
+    auto backend = Open();
+    ASSERT_TRUE(backend);
+    // Never silent, so its first frame marks where it starts in the output.
+    std::vector<float> saw(2000);
+    for (std::size_t i = 0; i < saw.size(); ++i)
+        saw[i] = 0.1f + 0.5f * static_cast<float>(i % 97) / 97.0f;
+    auto clip = AudioClip::FromSamples("Saw", saw, 1, backend->DeviceSampleRate());
+    const VoiceId id = backend->PlayVoice(clip, 1.0f, 1.0f, false);
+    ASSERT_TRUE(WaitUntilEnded(*backend, id));
+    const int channels = backend->DeviceChannels();
+    const auto format = backend->DeviceFormat();
+    backend.reset();
+    const auto out = Written(format);
+    std::size_t start = 0;
+    while (start < out.size() && out[start] == 0.0f)
+        ++start;
+    ASSERT_EQ(start % static_cast<std::size_t>(channels), 0u);
+    ASSERT_GE(out.size(), start + saw.size() * static_cast<std::size_t>(channels));
+    int wrong = 0;
+    for (std::size_t i = 0; i < saw.size(); ++i)
+        for (int c = 0; c < channels; ++c)
+            wrong +=
+                std::abs(out[start + i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] -
+                         saw[i]) > 1.0f / 32767.0f;
+    EXPECT_EQ(wrong, 0);
+    const std::size_t after = start + saw.size() * static_cast<std::size_t>(channels);
+    if (after < out.size()) {
+        EXPECT_EQ(out[after], 0.0f) << "and nothing after it";
+    }
+}
+
+TEST_F(SdlAudioBackendTest, LoopsUntilStopped) {
     auto backend = Open();
     ASSERT_TRUE(backend);
     const VoiceId id = backend->PlayVoice(Beep(0.05f), 1.0f, 1.0f, true);
@@ -144,32 +188,33 @@ TEST_F(SdlMixerAudioBackendTest, LoopsUntilStopped) {
     EXPECT_FALSE(backend->IsVoicePlaying(id));
 }
 
-TEST_F(SdlMixerAudioBackendTest, PitchChangeOfALoopKeepsItPlaying) {
+TEST_F(SdlAudioBackendTest, PitchAndVolumeChangesOfALoopKeepItPlaying) {
     auto backend = Open();
     ASSERT_TRUE(backend);
     const VoiceId id = backend->PlayVoice(Beep(0.1f), 1.0f, 1.0f, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     backend->Update(0.05f);
-    backend->SetVoicePitch(id, 1.5f); // continues half-way through, then rejoins the loop
-    EXPECT_EQ(backend->CachedChunkCount(), 2u);
+    backend->SetVoicePitch(id, 1.5f);
+    backend->SetVoiceVolume(id, 0.5f);
     for (int i = 0; i < 30; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         backend->Update(0.01f);
         ASSERT_TRUE(backend->IsVoicePlaying(id)) << "frame " << i;
     }
-    backend->SetVoicePitch(id, 1.0f);
-    backend->Update(0.0f);
-    EXPECT_EQ(backend->CachedChunkCount(), 1u) << "the unused pitch is dropped";
+    EXPECT_EQ(backend->HeldClipCount(), 1u);
 }
 
-TEST_F(SdlMixerAudioBackendTest, RunsOutOfChannelsThenReusesThem) {
+TEST_F(SdlAudioBackendTest, RunsOutOfVoicesThenReusesThem) {
     auto backend = Open(2);
     ASSERT_TRUE(backend);
+    Tests::LogCapture warnings(LogType::Warning);
     auto clip = Beep(1.0f);
     const VoiceId a = backend->PlayVoice(clip, 1, 1, false), b = backend->PlayVoice(clip, 1, 1, false);
     EXPECT_NE(a, 0u);
     EXPECT_NE(b, 0u);
     EXPECT_EQ(backend->PlayVoice(clip, 1, 1, false), 0u);
+    ASSERT_EQ(warnings.Lines().size(), 1u);
+    EXPECT_NE(warnings.Lines()[0].find("all 2 voices busy"), std::string::npos) << warnings.Lines()[0];
     backend->StopVoice(a);
     const VoiceId c = backend->PlayVoice(clip, 1, 1, false);
     EXPECT_NE(c, 0u);
@@ -178,28 +223,33 @@ TEST_F(SdlMixerAudioBackendTest, RunsOutOfChannelsThenReusesThem) {
     EXPECT_TRUE(backend->IsVoicePlaying(c));
 }
 
-TEST_F(SdlMixerAudioBackendTest, DropsChunksOfClipsThatAreGone) {
+TEST_F(SdlAudioBackendTest, LetsGoOfClipsOnceTheirVoicesEnd) {
     auto backend = Open();
     ASSERT_TRUE(backend);
     auto clip = Beep(0.02f);
+    const std::weak_ptr<const AudioClip> kept = clip;
     const VoiceId id = backend->PlayVoice(clip, 1, 1, false);
     clip.reset(); // the voice keeps it until it ends
-    EXPECT_EQ(backend->CachedChunkCount(), 1u);
+    EXPECT_FALSE(kept.expired());
     ASSERT_TRUE(WaitUntilEnded(*backend, id));
     backend->Update(0.0f);
-    EXPECT_EQ(backend->CachedChunkCount(), 0u);
+    EXPECT_TRUE(kept.expired());
+    EXPECT_EQ(backend->HeldClipCount(), 0u);
 }
 
-TEST_F(SdlMixerAudioBackendTest, FallsBackToSilentWhenNoDeviceOpens) {
+TEST_F(SdlAudioBackendTest, FallsBackToSilentWhenNoDeviceOpens) {
     Tests::LogCapture warnings(LogType::Warning);
     {
         auto first = Open();
         ASSERT_TRUE(first);
-        auto second = SdlMixerAudioBackend::Create();
+        auto second = SdlAudioBackend::Create();
         EXPECT_TRUE(dynamic_cast<SilentAudioBackend*>(second.get())) << "one device at a time";
     }
+    auto again = Open();
+    EXPECT_TRUE(again) << "a closed device can be opened again";
+    again.reset();
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    auto backend = SdlMixerAudioBackend::Create();
+    auto backend = SdlAudioBackend::Create();
     auto* silent = dynamic_cast<SilentAudioBackend*>(backend.get());
     ASSERT_TRUE(silent);
     EXPECT_TRUE(silent->IsVoicePlaying(silent->PlayVoice(Beep(0.1f), 1, 1, false)));
