@@ -9,7 +9,6 @@
 #include "Engine/Device/Application.h"
 #include "Engine/Device/Input.h"
 #include "Engine/Runtime/Time.h"
-#include "Engine/Scene/ObjectQuery.h"
 #include "Engine/Scene/SceneManager.h"
 
 #include <nlohmann/json.hpp>
@@ -67,10 +66,6 @@ constexpr double kLocateTimeout = 2.0;
 // The managers the boot scene would have left running.
 constexpr const char* kManagers[] = {"Managers/SoundManager", "Managers/RequestDataManager",
                                      "Managers/AdManager", "Managers/AnalyticsManager"};
-
-App::Core::Controller::GameController* FindGameController() {
-    return Engine::ObjectQuery::FindObjectOfType<App::Core::Controller::GameController>();
-}
 } // namespace
 
 SingleStage::SingleStage(std::string sceneName, int stageNo, Stroke::Lines strokes)
@@ -128,7 +123,7 @@ bool SingleStage::Start() {
 void SingleStage::Tick() {
     if (Failed() || !_observer) return;
     _observer->Tick();
-    auto* game = FindGameController();
+    auto* game = _observer->Game();
     if (game && !game->StageSceneError().empty()) {
         Fail("scene '" + _sceneName + "' failed to load: " + game->StageSceneError());
         return;

@@ -135,10 +135,14 @@ void StageObserver::NoteLines(Attempt& attempt) {
     }
 }
 
+App::Core::Controller::GameController* StageObserver::Game() {
+    return Engine::ObjectQuery::FindObjectOfType(_game);
+}
+
 void StageObserver::Tick() {
     if (_attempts.empty()) return;
     Attempt& attempt = _attempts.back();
-    auto* game = Engine::ObjectQuery::FindObjectOfType<App::Core::Controller::GameController>();
+    auto* game = Game();
     if (attempt.shownAt < 0 && game && game->IsStageShown())
         attempt.shownAt = Engine::Time::UnscaledTimeAsDouble();
     if (!attempt.hitsWatched) WatchHits(attempt);

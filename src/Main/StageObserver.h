@@ -56,6 +56,8 @@ public:
 
     // Called once per frame.
     void Tick();
+    // The active game controller, or none (searched for again only once the last one has gone).
+    App::Core::Controller::GameController* Game();
 
     const std::vector<Attempt>& Attempts() const { return _attempts; }
     // The attempt being played, or none yet.
@@ -75,6 +77,7 @@ private:
     std::shared_ptr<App::Core::Controller::IInGameController> _controller;
     Engine::Rx::CompositeDisposable _subscriptions;
     Engine::Ref<App::Game::View::PlayerFaceView> _face;
+    Engine::Ref<App::Core::Controller::GameController> _game;
     std::uint64_t _locatedToken = 0;
 };
 

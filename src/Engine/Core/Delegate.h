@@ -28,8 +28,7 @@ public:
         for (auto it = _handlers.begin(); it != _handlers.end(); ++it) {
             if (it->token != token) continue;
             if (_depth > 0) {
-                it->handler = nullptr;
-                _dirty = true;
+                Retire(*it);
             } else {
                 _handlers.erase(it);
             }
@@ -42,12 +41,12 @@ public:
         ++_depth;
         const std::size_t count = _handlers.size();
         for (std::size_t i = 0; i < count && i < _handlers.size(); ++i) {
-            // A copy of the pointer keeps the handler alive if it removes itself while running.
-            std::shared_ptr<Handler> handler = _handlers[i].handler;
-            if (handler) (*handler)(args...);
+            // A handler removed while running lives on in _retired until the outermost call ends.
+            if (Handler* handler = _handlers[i].handler.get()) (*handler)(args...);
         }
         if (--_depth == 0 && _dirty) {
             std::erase_if(_handlers, [](const Entry& e) { return !e.handler; });
+            _retired.clear();
             _dirty = false;
         }
     }
@@ -56,8 +55,7 @@ public:
     void Clear() {
         if (_depth > 0) {
             for (auto& e : _handlers)
-                e.handler = nullptr;
-            _dirty = true;
+                Retire(e);
         } else {
             _handlers.clear();
         }
@@ -76,7 +74,13 @@ private:
         Token token;
         std::shared_ptr<Handler> handler;
     };
+    void Retire(Entry& e) const {
+        if (e.handler) _retired.push_back(std::move(e.handler));
+        _dirty = true;
+    }
+
     mutable std::vector<Entry> _handlers;
+    mutable std::vector<std::shared_ptr<Handler>> _retired;
     mutable int _depth = 0;
     mutable bool _dirty = false;
     Token _nextToken = 0;

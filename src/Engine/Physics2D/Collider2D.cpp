@@ -130,7 +130,7 @@ int Collider2D::ShapeCount() const {
 Rigidbody2D* Collider2D::FindRigidbody() const {
     for (const SceneObject* o = GetSceneObject(); o; o = o->Parent())
         for (auto& c : o->Components())
-            if (auto* body = dynamic_cast<Rigidbody2D*>(c.get());
+            if (auto* body = Detail::ComponentCast<Rigidbody2D>(c.get());
                 body && body->_body && !body->IsDestroying())
                 return body;
     return nullptr;

@@ -61,11 +61,6 @@ void Behaviour::RunDestroy() {
     if (IsAwoken()) OnDestroy();
 }
 
-bool Behaviour::IsActiveAndEnabled() const {
-    SceneObject* object = GetSceneObject();
-    return _enabled && IsAwoken() && object && object->ActiveInHierarchy() && !IsBeingDestroyed();
-}
-
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!GetSceneObject() || !GetSceneObject()->ActiveInHierarchy()) return {};
     return RoutineRunner::Start(this, std::move(routine));

@@ -3,6 +3,7 @@
 #include "Engine/Core/IDisposable.h"
 #include "Engine/Runtime/Routine.h"
 #include "Engine/Scene/Component.h"
+#include "Engine/Scene/SceneObject.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,12 @@ public:
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    // Asked for every behaviour in every per-frame list, hence inline.
+    bool IsActiveAndEnabled() const {
+        const SceneObject* object = GetSceneObject();
+        return _enabled && IsAwoken() && object && object->ActiveInHierarchy() && !IsDestroying() &&
+               !object->IsGoingAway();
+    }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Core/CachedCast.h"
 #include "Engine/Core/Object.h"
 
 #include <string>
@@ -42,5 +43,15 @@ private:
     SceneObject* _sceneObject = nullptr;
     bool _awoken = false;
 };
+
+namespace Detail {
+// The component as a T (a component class or an interface), or nullptr: dynamic_cast, remembered.
+template <class T> T* ComponentCast(Component* component) {
+    return CachedCast<T, Component>(component);
+}
+template <class T> const T* ComponentCast(const Component* component) {
+    return CachedCast<const T, const Component>(component);
+}
+} // namespace Detail
 
 } // namespace Engine

@@ -26,16 +26,23 @@ TEST(Delegate, ChangesDuringAnInvocation) {
     EXPECT_TRUE(d.Empty());
 }
 
-TEST(Delegate, AHandlerMayRemoveItself) {
-    Delegate<void()> d;
-    int calls = 0;
-    Delegate<void()>::Token self = 0;
-    self = d += [&] {
-        ++calls;
-        d -= self;
-    };
-    d.Invoke();
-    d.Invoke();
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(d.Count(), 0u);
+TEST(Delegate, AHandlerMayRemoveItselfAndStillUseWhatItHolds) {
+    // Removed by its token or by clearing, the running handler's own state stays valid to its end.
+    for (bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "Clear" : "-=");
+        Delegate<void()> d;
+        std::vector<std::string> log;
+        Delegate<void()>::Token self = 0;
+        self = d += [&, held = std::string(64, 'x')] {
+            if (clear)
+                d.Clear();
+            else
+                d -= self;
+            log.push_back(held);
+        };
+        d.Invoke();
+        d.Invoke();
+        EXPECT_EQ(log, (std::vector<std::string>{std::string(64, 'x')}));
+        EXPECT_EQ(d.Count(), 0u);
+    }
 }

@@ -50,3 +50,32 @@ TEST_F(ObjectQueryTest, FindsInterfacesSceneBySceneKeptLastSkippingInactiveAndDe
     EXPECT_EQ(Marks(ObjectQuery::FindObjectsOfType<IMarked>(true)), "a a1 off under-off b kept");
     EXPECT_EQ(ObjectQuery::FindObjectOfType<Marked>()->Mark(), "a");
 }
+
+TEST_F(ObjectQueryTest, AKeptAnswerHoldsUntilItNoLongerQualifies) {
+    Scene scene = SceneManager::CreateScene("Only");
+    auto make = [&](const char* name) { return SceneObject::Create(name, scene)->AddComponent<Marked>(); };
+    Marked* a = make("a");
+    Ref<Marked> kept;
+    EXPECT_EQ(ObjectQuery::FindObjectOfType(kept), a);
+
+    // One ahead of it in the search order does not displace it while it qualifies.
+    Marked* early = make("early");
+    early->GetTransform()->SetAsFirstSibling();
+    EXPECT_EQ(ObjectQuery::FindObjectOfType(kept), a);
+
+    // Once it does not, the answer is the plain search's.
+    a->GetSceneObject()->SetActive(false);
+    EXPECT_EQ(ObjectQuery::FindObjectOfType(kept), early) << "inactive";
+    Ref<Marked> keptInactive = a;
+    EXPECT_EQ(ObjectQuery::FindObjectOfType(keptInactive, true), a) << "inactive ones asked for";
+
+    Marked* b = make("b");
+    Object::Destroy(early->GetSceneObject());
+    EXPECT_EQ(ObjectQuery::FindObjectOfType(kept), b) << "destroyed";
+    Ref<Marked> keptB = b;
+    Object::Destroy(b->GetSceneObject());
+    EXPECT_EQ(ObjectQuery::FindObjectOfType(kept), nullptr) << "destroyed";
+    Runtime::RunFrame();
+    a->GetSceneObject()->SetActive(true);
+    EXPECT_EQ(ObjectQuery::FindObjectOfType(keptB), a) << "freed";
+}

@@ -105,7 +105,7 @@ void Compact() {
 
 void CallOnDestroy(SceneObject* object) {
     for (size_t i = 0; i < object->Components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object->Components()[i].get());
+        auto* b = Detail::ComponentCast<Behaviour>(object->Components()[i].get());
         if (!b) continue;
         RoutineRunner::StopAll(b);
         b->RunDestroy();
@@ -115,7 +115,7 @@ void CallOnDestroy(SceneObject* object) {
 }
 
 void DestroyComponent(Component* component, const LifeToken& life) {
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (auto* b = Detail::ComponentCast<Behaviour>(component)) {
         RoutineRunner::StopAll(b);
         b->RunDisable();
         b->RunDestroy();
@@ -147,10 +147,10 @@ void ProcessDestroys() {
         s.destroyQueue.clear();
         for (auto& entry : queue) {
             if (!entry.life->alive) continue;
-            if (auto* object = dynamic_cast<SceneObject*>(entry.object)) {
+            if (auto* object = Detail::CachedCast<SceneObject>(entry.object)) {
                 Lifetime::TearDown(object);
                 if (entry.life->alive) Lifetime::Free(object);
-            } else if (auto* component = dynamic_cast<Component*>(entry.object)) {
+            } else if (auto* component = Detail::CachedCast<Component>(entry.object)) {
                 DestroyComponent(component, *entry.life);
             }
         }
@@ -194,7 +194,7 @@ bool Lifetime::IsAwakeSuspended() {
 
 void Lifetime::Awaken(Component* c) {
     if (IsAwakeSuspended()) return;
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = Detail::ComponentCast<Behaviour>(c);
     if (!c->IsAwoken()) {
         if (!b) {
             c->MarkAwoken();
@@ -233,7 +233,7 @@ void Lifetime::ActivateScene(int sceneHandle) {
 void Lifetime::Deactivate(SceneObject* object) {
     const auto& components = object->Components();
     for (size_t i = 0; i < components.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components[i].get());
+        auto* b = Detail::ComponentCast<Behaviour>(components[i].get());
         if (!b) continue;
         RoutineRunner::StopAll(b);
         b->RunDisable();
@@ -246,7 +246,7 @@ void Lifetime::Deactivate(SceneObject* object) {
 }
 
 void Lifetime::QueueDestroy(Object* object, float delay) {
-    INKGUARD_REFUSE(!dynamic_cast<Transform*>(object),
+    INKGUARD_REFUSE(!Detail::CachedCast<Transform>(object),
                     "Destroying a Transform is not allowed; destroy its scene object instead");
     DestroyEntry entry{object, object->Life(), Time::GameTimeAsDouble() + delay};
     if (delay > 0.0f)
