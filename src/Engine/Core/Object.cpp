@@ -20,8 +20,8 @@ void Object::Destroy(Object* object) {
 
 void Object::Destroy(Object* object, float delay) {
     if (!object || object->_destroying) return;
+    if (!Lifetime::QueueDestroy(object, delay)) return;
     if (delay <= 0.0f) object->OnDestroyRequested();
-    Lifetime::QueueDestroy(object, delay);
 }
 
 } // namespace Engine

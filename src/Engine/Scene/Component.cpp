@@ -19,7 +19,10 @@ bool Component::CompareTag(std::string_view tag) const {
     return _sceneObject && _sceneObject->CompareTag(tag);
 }
 
-void Component::OnDestroyRequested() {}
+// Look-ups skip it from now on, not only once the frame ends.
+void Component::OnDestroyRequested() {
+    _destroying = true;
+}
 
 bool Component::IsBeingDestroyed() const {
     return IsDestroying() || (_sceneObject && _sceneObject->IsGoingAway());

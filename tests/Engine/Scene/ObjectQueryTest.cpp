@@ -45,6 +45,12 @@ TEST_F(ObjectQueryTest, FindsInterfacesSceneBySceneKeptLastSkippingInactiveAndDe
     make("b", second);
     SceneObject* doomed = make("doomed", second);
     Object::Destroy(doomed);
+    // A component destroyed alone is gone from look-ups at once, though freed only when the frame ends.
+    SceneObject* bare = make("bare", second);
+    Object::Destroy(bare->GetComponent<Marked>());
+    EXPECT_EQ(bare->GetComponent<IMarked>(), nullptr);
+    Object::Destroy(bare->GetTransform());
+    EXPECT_FALSE(bare->GetTransform()->IsDestroying()) << "a refused destroy marks nothing";
 
     EXPECT_EQ(Marks(ObjectQuery::FindObjectsOfType<IMarked>()), "a a1 b kept");
     EXPECT_EQ(Marks(ObjectQuery::FindObjectsOfType<IMarked>(true)), "a a1 off under-off b kept");

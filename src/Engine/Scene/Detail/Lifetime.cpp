@@ -245,14 +245,15 @@ void Lifetime::Deactivate(SceneObject* object) {
     }
 }
 
-void Lifetime::QueueDestroy(Object* object, float delay) {
+bool Lifetime::QueueDestroy(Object* object, float delay) {
     INKGUARD_REFUSE(!Detail::CachedCast<Transform>(object),
-                    "Destroying a Transform is not allowed; destroy its scene object instead");
+                    "Destroying a Transform is not allowed; destroy its scene object instead", false);
     DestroyEntry entry{object, object->Life(), Time::GameTimeAsDouble() + delay};
     if (delay > 0.0f)
         S().delayed.push_back(std::move(entry));
     else
         S().destroyQueue.push_back(std::move(entry));
+    return true;
 }
 
 void Lifetime::TearDown(SceneObject* object) {

@@ -35,7 +35,8 @@ public:
     static void Deactivate(SceneObject* object);
 
     // Destroy at the end of the frame (or after `delay` seconds of game time).
-    static void QueueDestroy(Object* object, float delay);
+    // False when the object may not be destroyed (a Transform).
+    static bool QueueDestroy(Object* object, float delay);
     // OnDisable and OnDestroy for an object and its descendants; does not free them.
     static void TearDown(SceneObject* object);
     // Frees an object and its tree at once, without callbacks (a build that failed, a torn-down one).

@@ -129,6 +129,7 @@ TEST_F(RequestDataManagerTest, ASilentServerFailsAfterTheTimeLimitAndItsLateAnsw
 }
 
 TEST_F(RequestDataManagerTest, TheShippedManagerTemplatesCarryTheirComponents) {
+    ForgetManagers(); // the fixture's own manager would make the template's a duplicate that goes away
     Engine::Application::SetContentPath(INKGUARD_CONTENT_DIR);
     Engine::Resources::ClearCache();
     Engine::SceneObject* host =
