@@ -55,7 +55,7 @@ void Walk(SceneObject* object, const Matrix4x4& world, WalkState state,
     }
     // Walked every drawn frame: no list of the graphics is made.
     for (const auto& component : object->Components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        auto* graphic = Detail::ComponentCast<Graphic>(component.get());
         if (!graphic || graphic->IsDestroying() || !graphic->IsActiveAndEnabled()) continue;
         out.push_back({graphic, state.press * raw, raw, state.alpha, state.tint, state.grey, state.blocks});
     }
