@@ -31,9 +31,9 @@ private:
     SDL_AudioDeviceID _device;
 };
 
-bool Mixable(const SDL_AudioSpec& spec) {
-    return (spec.format == AUDIO_S16SYS || spec.format == AUDIO_F32SYS) && spec.channels >= 1 &&
-           spec.channels <= VoiceMixer::kMaxChannels && spec.freq > 0;
+bool Mixable(const SDL_AudioSpec& device) {
+    return (device.format == AUDIO_S16SYS || device.format == AUDIO_F32SYS) && device.channels >= 1 &&
+           device.channels <= VoiceMixer::kMaxChannels && device.freq > 0;
 }
 
 } // namespace
