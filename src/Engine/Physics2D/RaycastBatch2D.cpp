@@ -358,6 +358,32 @@ bool PassesHit(const RaycastHit2D& hit) {
     return !hit || g_passes(*hit.collider);
 }
 
+// A cast as the loops test it: Box2D's input, and the box of the part still worth testing, which
+// shrinks as nearer hits are found.
+struct Sweep {
+    Sweep(b2Vec2 from, b2Vec2 to) : d(to - from), at{from, from} {
+        input.p1 = from;
+        input.p2 = to;
+        input.maxFraction = 1.0f;
+        segment.lowerBound = b2Min(from, to);
+        segment.upperBound = b2Max(from, to);
+    }
+    // Only fixtures that reach the cast this far (and a tie beyond) can still matter; the origin
+    // stays within.
+    void Shrink(float fraction) {
+        reach = std::min(1.0f, fraction + 2.0f * kTie);
+        const b2Vec2 far = input.p1 + reach * d;
+        segment.lowerBound = b2Min(input.p1, far);
+        segment.upperBound = b2Max(input.p1, far);
+    }
+
+    b2RayCastInput input;
+    b2Vec2 d;
+    b2AABB at;
+    b2AABB segment;
+    float reach = 1.0f;
+};
+
 void AskWith(Snapshot& s, bool (*passes)(Collider2D&)) {
     if (s.verdictsOf == passes) return;
     std::fill(s.verdicts.begin(), s.verdicts.end(), std::int8_t{-1});
@@ -427,52 +453,37 @@ bool RaycastBatch2D::FirstPasses(Vector2 origin, Vector2 direction, float distan
         others = &s.allClosed;
     }
 
-    b2RayCastInput input;
-    input.p1 = from;
-    input.p2 = to;
-    input.maxFraction = 1.0f;
-    const b2Vec2 d = to - from;
-    const b2AABB at{from, from};
-    b2AABB segment;
-    segment.lowerBound = b2Min(from, to);
-    segment.upperBound = b2Max(from, to);
-    float reach = 1.0f;
-    auto shrink = [&](float fraction) {
-        reach = std::min(1.0f, fraction + 2.0f * kTie);
-        const b2Vec2 far = from + reach * d;
-        segment.lowerBound = b2Min(from, far);
-        segment.upperBound = b2Max(from, far);
-    };
+    Sweep ray(from, to);
     // The nearest of those it lets through. One the cast starts inside leaves the choice to the
     // general way (the oldest of those it starts inside is met).
     bool open = false;
     float nearestOpen = 0.0f;
     for (const Near& n : *letThrough) {
-        if (!Overlaps(n.box, segment)) continue;
+        if (!Overlaps(n.box, ray.segment)) continue;
         const Entry& e = entries[n.index];
-        if (Overlaps(e.box, at) && e.fixture->TestPoint(from)) return general();
-        if (!Crosses(e.box, from, d, reach)) continue;
+        if (Overlaps(e.box, ray.at) && e.fixture->TestPoint(from)) return general();
+        if (!Crosses(e.box, from, ray.d, ray.reach)) continue;
         b2RayCastOutput output;
-        if (!e.fixture->RayCast(&output, input, e.child)) continue;
+        if (!e.fixture->RayCast(&output, ray.input, e.child)) continue;
         if (!open || output.fraction < nearestOpen) {
             open = true;
             nearestOpen = output.fraction;
-            shrink(nearestOpen);
+            ray.Shrink(nearestOpen);
         }
     }
     // Any other met clearly before it answers at once; one about as near leaves the choice to Box2D.
     bool closed = false; // met about as near as the nearest it lets through
     for (const Near& n : *others) {
-        if (!Overlaps(n.box, segment)) continue;
+        if (!Overlaps(n.box, ray.segment)) continue;
         const Entry& e = entries[n.index];
-        if (Overlaps(e.box, at) && e.fixture->TestPoint(from)) {
+        if (Overlaps(e.box, ray.at) && e.fixture->TestPoint(from)) {
             if (open) return general();
             ++state.answered;
             return false;
         }
-        if (!Crosses(e.box, from, d, reach)) continue;
+        if (!Crosses(e.box, from, ray.d, ray.reach)) continue;
         b2RayCastOutput output;
-        if (!e.fixture->RayCast(&output, input, e.child)) continue;
+        if (!e.fixture->RayCast(&output, ray.input, e.child)) continue;
         if (!open || output.fraction < nearestOpen - kTie) {
             ++state.answered;
             return false;
@@ -526,16 +537,7 @@ bool RaycastBatch2D::Cast(Vector2 origin, Vector2 direction, float distance,
         state.localVersion = s.version;
     }
 
-    b2RayCastInput input;
-    input.p1 = from;
-    input.p2 = to;
-    input.maxFraction = 1.0f;
-    const b2Vec2 d = to - from;
-    const b2AABB at{from, from};
-    b2AABB segment;
-    segment.lowerBound = b2Min(from, to);
-    segment.upperBound = b2Max(from, to);
-    float reach = 1.0f;
+    Sweep ray(from, to);
     // A cast from inside a collider hits it at the origin: the oldest of several.
     Collider2D* inside = nullptr;
     const Entry* best = nullptr;
@@ -544,41 +546,36 @@ bool RaycastBatch2D::Cast(Vector2 origin, Vector2 direction, float distance,
     bool tie = false;
     // Past the box test, which the loops below make inline: few entries get this far.
     auto look = [&](const Entry& e) {
-        const bool near = Overlaps(e.box, at);
-        if (!near && (inside || !Crosses(e.box, from, d, reach))) return;
+        const bool near = Overlaps(e.box, ray.at);
+        if (!near && (inside || !Crosses(e.box, from, ray.d, ray.reach))) return;
         if (near && e.fixture->TestPoint(from)) {
             if (!inside || e.collider->InstanceId() < inside->InstanceId()) inside = e.collider;
             return;
         }
         if (inside || distance <= 0.0f) return;
         b2RayCastOutput output;
-        if (!e.fixture->RayCast(&output, input, e.child)) return;
+        if (!e.fixture->RayCast(&output, ray.input, e.child)) return;
         if (!best || output.fraction < bestFraction) {
             // The hit before this one was the nearest so far, so the runner-up is that one.
             tie = best && bestFraction - output.fraction <= kTie;
             best = &e;
             bestFraction = output.fraction;
             bestNormal = output.normal;
-            // Only fixtures that reach the cast this far (and a tie beyond) can still matter; the
-            // origin stays within.
-            reach = std::min(1.0f, bestFraction + 2.0f * kTie);
-            const b2Vec2 far = from + reach * d;
-            segment.lowerBound = b2Min(from, far);
-            segment.upperBound = b2Max(from, far);
+            ray.Shrink(bestFraction);
         } else if (output.fraction - bestFraction <= kTie) {
             tie = true;
         }
     };
     if (local) {
         for (const Near& n : state.local)
-            if (Overlaps(n.box, segment)) look(entries[n.index]);
+            if (Overlaps(n.box, ray.segment)) look(entries[n.index]);
     } else if (grid) {
         ListNear(s, from, to);
         for (int i : s.near)
-            if (Overlaps(entries[i].box, segment)) look(entries[i]);
+            if (Overlaps(entries[i].box, ray.segment)) look(entries[i]);
     } else {
         for (const Entry& e : s.entries)
-            if (Overlaps(e.box, segment)) look(e);
+            if (Overlaps(e.box, ray.segment)) look(e);
     }
     if (inside) {
         ++state.answered;
@@ -600,10 +597,10 @@ bool RaycastBatch2D::Cast(Vector2 origin, Vector2 direction, float distance,
         const bool verdict = accept(hitOf(*best, bestFraction, bestNormal));
         bool alike = true;
         auto same = [&](const Entry& e) {
-            if (!alike || &e == best || !Overlaps(e.box, segment) || !Detail::InMask(e.collider, _mask))
+            if (!alike || &e == best || !Overlaps(e.box, ray.segment) || !Detail::InMask(e.collider, _mask))
                 return;
             b2RayCastOutput output;
-            if (e.fixture->RayCast(&output, input, e.child) && output.fraction - bestFraction <= kTie)
+            if (e.fixture->RayCast(&output, ray.input, e.child) && output.fraction - bestFraction <= kTie)
                 alike = accept(hitOf(e, output.fraction, output.normal)) == verdict;
         };
         if (local) {
