@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -171,28 +170,12 @@ void ResolveEndedPairs() {
     }
 }
 
-// Whether a component is a behaviour, by its class: a contact asks it of every component of two
-// objects, and a failed dynamic_cast walks the whole class tree.
-Behaviour* AsBehaviour(Component* c) {
-    struct Known {
-        const std::type_info* type;
-        bool behaviour;
-    };
-    static std::vector<Known> known;
-    const std::type_info* type = &typeid(*c);
-    for (const Known& k : known)
-        if (k.type == type) return k.behaviour ? static_cast<Behaviour*>(c) : nullptr;
-    auto* b = dynamic_cast<Behaviour*>(c);
-    known.push_back({type, b != nullptr});
-    return b;
-}
-
 // Behaviours of the collider's object and, when the body sits elsewhere, of the body's object.
 void ReceiversOf(Collider2D* collider, std::vector<Ref<Behaviour>>& out) {
     out.clear();
     auto collect = [&out](SceneObject* object) {
         for (auto& c : object->Components())
-            if (Behaviour* b = AsBehaviour(c.get())) out.emplace_back(b);
+            if (Behaviour* b = Detail::ComponentCast<Behaviour>(c.get())) out.emplace_back(b);
     };
     SceneObject* own = collider->GetSceneObject();
     collect(own);
